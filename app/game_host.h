@@ -1,0 +1,46 @@
+#pragma once
+// The game on an engine: standard systems, the game's scenes and operations, the start scene.
+// The window, the scripted runner and the tools all start the game through this.
+#include <filesystem>
+#include <memory>
+
+#include "platform/engine.h"
+
+namespace farm {
+
+class AudioOutput;
+class CaptureBackend;
+class Operations;
+
+struct HostOptions {
+    std::filesystem::path dataDir;            ///< private data folder
+    std::shared_ptr<Clock> clock;             ///< device clocks (a manual one for scripted runs)
+    std::shared_ptr<SystemServices> system;   ///< device language and browser
+    std::shared_ptr<AudioOutput> audioOut;    ///< nullptr: no sound device (null output)
+    std::shared_ptr<CaptureBackend> capture;  ///< nullptr: no microphone
+    int screenWidth = 1280, screenHeight = 720;
+    bool echoLog = true;
+    /// Called after the engine and its systems exist, before the start scene loads (art, sinks).
+    std::function<void(Engine&)> beforeStart;
+};
+
+class GameHost {
+  public:
+    explicit GameHost(HostOptions options);
+    ~GameHost();
+    Engine& engine() { return *engine_; }
+    Operations& operations();
+    /// Loads the start scene ("Boot"), which loads "MainScene" on its first frame.
+    void Start();
+    void Frame(double realDelta) { engine_->RunFrame(realDelta); }
+    /// Quit hooks and the final flush.
+    void Quit() { engine_->Quit(); }
+
+  private:
+    std::unique_ptr<Engine> engine_;
+};
+
+/// The default private data folder of the desktop build (SDL's pref path), or "./farm-data".
+std::filesystem::path DefaultDataDir();
+
+}  // namespace farm

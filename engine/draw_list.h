@@ -1,0 +1,42 @@
+#pragma once
+// What a frame draws, in drawing order: world sprites through the camera, then the UI canvas over
+// them. Built by the engine from the scene; a renderer back end only walks these lists. The lists
+// keep their capacity from frame to frame.
+#include <string_view>
+#include <vector>
+
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace farm {
+
+struct SpriteDrawItem {
+    const Sprite* sprite = nullptr;
+    Vec3 position;        ///< world
+    float rotationZ = 0;  ///< degrees
+    Vec2 size;            ///< world units, scale applied, sign kept for mirroring
+    Vec2 pivot{0.5f, 0.5f};
+    Color color;
+    bool flipX = false, flipY = false;
+};
+
+struct UiDrawItem {
+    enum class Kind { Image, Text };
+    Kind kind = Kind::Image;
+    const Graphic* graphic = nullptr;  ///< the Image or Text
+    Vec2 corners[4];        ///< screen pixels: bottom-left, top-left, top-right, bottom-right
+    Color color;            ///< alpha multiplied by the canvas groups above
+    float scaleFactor = 1;  ///< canvas pixels per canvas unit (font sizes scale with it)
+};
+
+struct DrawLists {
+    const Camera* camera = nullptr;
+    Color clearColor{0, 0, 0, 1};
+    std::vector<SpriteDrawItem> sprites;  ///< back to front
+    std::vector<UiDrawItem> ui;           ///< back to front
+};
+
+/// Fills `out` for the engine's current scene (active, enabled, visible items only).
+void BuildDrawLists(Engine& engine, DrawLists& out);
+
+}  // namespace farm

@@ -1,0 +1,334 @@
+#include <algorithm>
+
+#include "engine/scheduled.h"
+#include "platform/engine.h"
+#include "platform/storage.h"
+
+namespace farm {
+
+bool Engine::RunsBefore(const Component* a, const Component* b) {
+    if (a->executionOrder_ != b->executionOrder_) return a->executionOrder_ < b->executionOrder_;
+    return a->serial_ < b->serial_;
+}
+
+Engine::Engine(Setup setup)
+    : dataDir_(std::move(setup.dataDir)),
+      clock_(std::move(setup.clock)),
+      system_(std::move(setup.system)) {
+    log_.SetEcho(setup.echoLog);
+    if (!clock_) clock_ = std::make_shared<ManualClock>();
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir_, ec);
+    if (ec)
+        log_.Error("Engine: cannot create the data folder " + dataDir_.string() + ": " +
+                   ec.message());
+    prefs_ = std::make_unique<PreferenceStore>(dataDir_ / "prefs.json", log_);
+    files_ = std::make_unique<PrivateFiles>(dataDir_, log_);
+    lastReal_ = clock_->RealSeconds();
+}
+
+Engine::~Engine() {
+    // Components see their disable and destroy hooks while every service still exists.
+    for (size_t i = roots_.size(); i-- > 0;) DestroyNow(*roots_[i]);
+    roots_.clear();
+    for (auto& s : scheduled_)
+        if (s->handle) s->handle.destroy();
+    scheduled_.clear();
+}
+
+GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
+    auto object = std::make_shared<GameObject>(*this, std::move(name));
+    GameObject& ref = *object;
+    Adopt(std::move(object), parent);
+    return ref;
+}
+
+void Engine::Adopt(std::shared_ptr<GameObject> object, GameObject* parent) {
+    object->parent_ = parent;
+    GameObject& ref = *object;
+    (parent ? parent->children_ : roots_).push_back(std::move(object));
+    ref.RefreshActive(parent ? parent->activeInHierarchy_ : true);
+}
+
+GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) {
+    std::unordered_map<const GameObject*, GameObject*> map;
+    // Clone the tree with hooks held back, then wake it like a freshly loaded scene.
+    bool wasBuilding = building_;
+    building_ = true;
+    std::function<GameObject&(const GameObject&, GameObject*)> clone =
+        [&](const GameObject& from, GameObject* under) -> GameObject& {
+        GameObject& to = CreateObject(from.name_, under);
+        map[&from] = &to;
+        to.tag = from.tag;
+        to.layer = from.layer;
+        to.localPosition = from.localPosition;
+        to.localRotation = from.localRotation;
+        to.localScale = from.localScale;
+        to.activeSelf_ = from.activeSelf_;
+        for (const auto& c : from.components_) {
+            if (c->destroyed_ || !c->cloner_) continue;
+            to.Attach(c->cloner_(*c), c->executionOrder_, c->typeName_, c->cloner_);
+        }
+        for (const auto& child : from.children_)
+            if (!child->destroyed_) clone(*child, &to);
+        return to;
+    };
+    GameObject& root = clone(original, parent);
+    auto remap = [&map](const GameObject* o) -> GameObject* {
+        auto it = map.find(o);
+        return it == map.end() ? const_cast<GameObject*>(o) : it->second;
+    };
+    for (auto& [from, to] : map)
+        for (const auto& c : to->components_) c->RemapReferences(remap);
+    root.RefreshActive(parent ? parent->activeInHierarchy_ : true);
+    building_ = wasBuilding;
+    if (!building_) WakeObjects({root.shared_from_this()});
+    return root;
+}
+
+void Engine::Destroy(GameObject* object) {
+    if (!object || object->destroyed_) return;
+    std::function<void(GameObject&)> mark = [&](GameObject& o) {
+        o.destroyed_ = true;
+        for (auto& c : o.children_) mark(*c);
+    };
+    mark(*object);
+    destroyObjects_.push_back(object->weak_from_this());
+    if (!inFrame_) RunDestroyQueue();
+}
+
+void Engine::Destroy(Component* component) {
+    if (!component || component->destroyed_) return;
+    Disable(*component);
+    component->destroyed_ = true;
+    destroyComponents_.push_back(component->weak_from_this());
+    if (!inFrame_) RunDestroyQueue();
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+    if (object.parent_) object.SetParent(nullptr);
+    object.keepOnLoad_ = true;
+}
+
+GameObject* Engine::Find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (const auto& root : roots_)
+        if (!root->destroyed_ && root->name_ == head)
+            return slash == std::string_view::npos ? root.get()
+                                                   : root->Find(path.substr(slash + 1));
+    return nullptr;
+}
+
+void Engine::Wake(Component& c) {
+    if (c.awoken_ || c.destroyed_) return;
+    c.awoken_ = true;
+    live_.insert(std::upper_bound(live_.begin(), live_.end(), &c, RunsBefore), &c);
+    c.Awake();
+}
+
+void Engine::Enable(Component& c) {
+    if (!c.awoken_ || c.enableCalled_ || c.destroyed_ || !c.isActiveAndEnabled()) return;
+    c.enableCalled_ = true;
+    c.OnEnable();
+}
+
+void Engine::Disable(Component& c) {
+    if (!c.enableCalled_) return;
+    c.enableCalled_ = false;
+    c.OnDisable();
+}
+
+void Engine::CollectSleeping(GameObject& o, std::vector<Component*>& out) {
+    if (!o.activeInHierarchy_) return;
+    for (auto& c : o.components_)
+        if (!c->awoken_ && !c->destroyed_) out.push_back(c.get());
+    for (auto& child : o.children_) CollectSleeping(*child, out);
+}
+
+// Wakes objects that were built with hooks held back: every component in execution order, each
+// Awake followed by its OnEnable.
+void Engine::WakeObjects(const std::vector<std::shared_ptr<GameObject>>& objects) {
+    std::vector<Component*> sleeping;
+    for (const auto& o : objects) CollectSleeping(*o, sleeping);
+    std::stable_sort(sleeping.begin(), sleeping.end(), RunsBefore);
+    std::vector<std::weak_ptr<Component>> keep;
+    keep.reserve(sleeping.size());
+    for (Component* c : sleeping) keep.push_back(c->weak_from_this());
+    for (auto& w : keep) {
+        auto c = w.lock();
+        if (!c || c->destroyed_ || !c->owner_->activeInHierarchy_) continue;
+        Wake(*c);
+        Enable(*c);
+    }
+}
+
+void Engine::TearDown(Component& c) {
+    Disable(c);
+    StopRoutinesOf(c, true);
+    if (c.awoken_) {
+        c.awoken_ = false;
+        std::erase(live_, &c);
+        c.OnDestroy();
+    }
+    c.destroyed_ = true;
+}
+
+void Engine::DestroyNow(GameObject& o) {
+    auto keep = o.shared_from_this();
+    o.destroyed_ = true;
+    for (size_t i = o.children_.size(); i-- > 0;) DestroyNow(*o.children_[i]);
+    for (auto& c : o.components_) TearDown(*c);
+    auto& list = o.parent_ ? o.parent_->children_ : roots_;
+    std::erase(list, keep);
+    o.parent_ = nullptr;
+}
+
+void Engine::RunDestroyQueue() {
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        auto objects = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        for (auto& w : objects)
+            if (auto o = w.lock()) DestroyNow(*o);
+        auto components = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& w : components)
+            if (auto c = w.lock()) {
+                TearDown(*c);
+                if (GameObject* owner = c->owner_) std::erase(owner->components_, c);
+            }
+    }
+}
+
+// --- scenes ---
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+    scenes_[std::move(name)] = std::move(builder);
+}
+
+bool Engine::HasScene(std::string_view name) const {
+    return scenes_.find(std::string(name)) != scenes_.end();
+}
+
+void Engine::LoadScene(std::string_view name) {
+    if (!HasScene(name)) {
+        log_.Error("Scene '" + std::string(name) + "' couldn't be loaded: it is not registered.");
+        return;
+    }
+    if (inFrame_)
+        pendingScene_ = name;
+    else
+        DoLoadScene(std::string(name));
+}
+
+void Engine::DoLoadScene(const std::string& name) {
+    if (!firstSceneLoaded_) {
+        firstSceneLoaded_ = true;
+        beforeFirstSceneLoad.Raise();
+    }
+    std::vector<std::shared_ptr<GameObject>> old;
+    for (auto& root : roots_)
+        if (!root->keepOnLoad_) old.push_back(root);
+    for (size_t i = old.size(); i-- > 0;) DestroyNow(*old[i]);
+    activeScene_ = name;
+    size_t firstNew = roots_.size();
+    building_ = true;
+    scenes_[name](*this);
+    building_ = false;
+    WakeObjects(std::vector<std::shared_ptr<GameObject>>(roots_.begin() + firstNew, roots_.end()));
+    sceneLoaded.Raise(activeScene_);
+}
+
+// --- frame loop ---
+
+void Engine::SnapshotLive() {
+    frame_.assign(live_.begin(), live_.end());
+}
+
+template <class F>
+void Engine::ForEachLive(F&& f) {
+    for (Component* c : frame_)
+        if (c->awoken_ && !c->destroyed_ && c->isActiveAndEnabled()) f(*c);
+}
+
+void Engine::RunFrame(double realDelta) {
+    if (quit_) return;
+    inFrame_ = true;
+    float unscaled = static_cast<float>(std::clamp(realDelta, 0.0, double(time_.maximumDeltaTime)));
+    time_.unscaledDeltaTime = unscaled;
+    time_.deltaTime = unscaled * time_.timeScale;
+    time_.unscaledTime += unscaled;
+    time_.time += time_.deltaTime;
+    time_.realtimeSinceStartup = clock_->RealSeconds();
+    ++time_.frameCount;
+
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame(*this);
+    SnapshotLive();
+    ForEachLive([](Component& c) {
+        if (!c.started_) {
+            c.started_ = true;
+            c.Start();
+        }
+    });
+    fixedAccumulator_ += time_.deltaTime;
+    while (fixedAccumulator_ >= time_.fixedDeltaTime) {
+        fixedAccumulator_ -= time_.fixedDeltaTime;
+        time_.fixedTime += time_.fixedDeltaTime;
+        time_.inFixedStep = true;
+        ForEachLive([](Component& c) {
+            if (c.started_) c.FixedUpdate();
+        });
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->FixedStep(*this, time_.fixedDeltaTime);
+        time_.inFixedStep = false;
+    }
+    ForEachLive([](Component& c) {
+        if (c.started_) c.Update();
+    });
+    RunScheduled();
+    ForEachLive([](Component& c) {
+        if (c.started_) c.LateUpdate();
+    });
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame(*this);
+    frame_.clear();
+    inFrame_ = false;
+    RunDestroyQueue();
+    if (!pendingScene_.empty()) {
+        std::string name = std::move(pendingScene_);
+        pendingScene_.clear();
+        DoLoadScene(name);
+    }
+}
+
+void Engine::SetPaused(bool paused) {
+    SnapshotLive();
+    for (Component* c : frame_)
+        if (c->awoken_ && !c->destroyed_ && c->owner_->activeInHierarchy_)
+            c->OnApplicationPause(paused);
+    frame_.clear();
+    // A phone may kill the process soon after it goes to the background.
+    if (paused) prefs_->Flush();
+}
+
+void Engine::SetFocus(bool focused) {
+    SnapshotLive();
+    for (Component* c : frame_)
+        if (c->awoken_ && !c->destroyed_ && c->owner_->activeInHierarchy_)
+            c->OnApplicationFocus(focused);
+    frame_.clear();
+}
+
+void Engine::Quit() {
+    if (quit_) return;
+    SnapshotLive();
+    for (Component* c : frame_)
+        if (c->awoken_ && !c->destroyed_ && c->owner_->activeInHierarchy_) c->OnApplicationQuit();
+    frame_.clear();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Quit(*this);
+    quit_ = true;
+    for (size_t i = roots_.size(); i-- > 0;) DestroyNow(*roots_[i]);
+    roots_.clear();
+    prefs_->Flush();
+}
+
+}  // namespace farm

@@ -1,0 +1,183 @@
+#include "platform/engine.h"
+
+namespace farm {
+
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(engine), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+// Recomputes active-in-hierarchy for the subtree and runs the hooks for every change.
+void GameObject::RefreshActive(bool parentActive) {
+    bool now = parentActive && activeSelf_ && !destroyed_;
+    bool changed = now != activeInHierarchy_;
+    activeInHierarchy_ = now;
+    if (changed && !engine_.building_) {
+        if (now) {
+            // Children are woken by the subtree walk below, parent first, in component order.
+            for (size_t i = 0; i < components_.size(); ++i) {
+                auto keep = components_[i];
+                if (keep->destroyed_) continue;
+                if (!keep->awoken_) engine_.Wake(*keep);
+                if (activeInHierarchy_ && keep->enabled_) engine_.Enable(*keep);
+            }
+        } else {
+            for (size_t i = 0; i < components_.size(); ++i) {
+                auto keep = components_[i];
+                engine_.Disable(*keep);
+                engine_.StopRoutinesOf(*keep, false);
+            }
+        }
+    }
+    for (size_t i = 0; i < children_.size(); ++i) {
+        auto child = children_[i];
+        child->RefreshActive(activeInHierarchy_);
+    }
+}
+
+void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+    if (parent == parent_ || parent == this) return;
+    for (GameObject* p = parent; p; p = p->parent_)
+        if (p == this) return;  // would make a cycle
+    Vec3 worldPos = position();
+    Quat worldRot = rotation();
+    Vec3 worldScale = lossyScale();
+    auto self = shared_from_this();
+    auto& from = parent_ ? parent_->children_ : engine_.roots_;
+    std::erase(from, self);
+    parent_ = parent;
+    (parent ? parent->children_ : engine_.roots_).push_back(self);
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        Vec3 ps = parent ? parent->lossyScale() : Vec3{1, 1, 1};
+        localScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                      ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                      ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
+    }
+    RefreshActive(parent ? parent->activeInHierarchy_ : true);
+}
+
+GameObject* GameObject::Find(std::string_view path) const {
+    const GameObject* at = this;
+    while (!path.empty() && at) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (const auto& c : at->children_)
+            if (!c->destroyed_ && c->name_ == part) {
+                next = c.get();
+                break;
+            }
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<GameObject*>(at);
+}
+
+std::string GameObject::Path() const {
+    return parent_ ? parent_->Path() + "/" + name_ : name_;
+}
+
+Vec3 GameObject::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
+
+void GameObject::SetPosition(Vec3 world) {
+    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quat GameObject::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation : localRotation;
+}
+
+void GameObject::SetRotation(Quat world) {
+    localRotation = parent_ ? parent_->rotation().Inverse() * world : world;
+}
+
+Vec3 GameObject::lossyScale() const {
+    return parent_ ? parent_->lossyScale().Scale(localScale) : localScale;
+}
+
+Vec3 GameObject::TransformPoint(Vec3 local) const {
+    Vec3 p = localRotation.Rotate(local.Scale(localScale)) + localPosition;
+    return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
+    Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    p = localRotation.Inverse().Rotate(p - localPosition);
+    return {localScale.x != 0 ? p.x / localScale.x : 0, localScale.y != 0 ? p.y / localScale.y : 0,
+            localScale.z != 0 ? p.z / localScale.z : 0};
+}
+
+void GameObject::Attach(std::shared_ptr<Component> c, int order, const char* typeName,
+                        std::shared_ptr<Component> (*cloner)(const Component&)) {
+    if (cloner) c->cloner_ = cloner;
+    c->owner_ = this;
+    c->executionOrder_ = order;
+    c->typeName_ = typeName;
+    c->serial_ = engine_.nextSerial_++;
+    components_.push_back(c);
+    if (activeInHierarchy_ && !engine_.building_ && !destroyed_) {
+        engine_.Wake(*c);
+        if (activeInHierarchy_ && c->enabled_) engine_.Enable(*c);
+    }
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!owner_ || !awoken_ || destroyed_) return;
+    if (enabled && owner_->activeInHierarchy_)
+        engine().Enable(*this);
+    else if (!enabled)
+        engine().Disable(*this);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return owner_ && enabled_ && !destroyed_ && owner_->activeInHierarchy_;
+}
+
+RoutineId Component::StartRoutine(Routine routine) {
+    if (!owner_ || !owner_->activeInHierarchy_ || destroyed_) {
+        if (owner_)
+            engine().log().Warning(std::string("Routine not started: ") + owner_->name() +
+                                   " is inactive.");
+        return 0;
+    }
+    return engine().Schedule(*this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineId id) {
+    if (owner_) engine().Cancel(id);
+}
+
+void Component::StopAllRoutines() {
+    if (owner_) engine().StopRoutinesOf(*this, false);
+}
+
+bool Component::IsRoutineRunning(RoutineId id) const {
+    return owner_ && id != 0 && owner_->engine().IsScheduled(id);
+}
+
+RoutineId Component::Invoke(std::function<void()> fn, float seconds, TimeBase base) {
+    if (!owner_ || destroyed_) return 0;
+    return engine().ScheduleCall(*this, std::move(fn), seconds, base);
+}
+
+void Component::CancelInvoke(RoutineId id) {
+    if (owner_) engine().Cancel(id);
+}
+
+bool Component::IsInvoking(RoutineId id) const {
+    return IsRoutineRunning(id);
+}
+
+}  // namespace farm

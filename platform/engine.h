@@ -1,0 +1,448 @@
+#pragma once
+// The engine host as components see it: scene objects, components and their hooks, the scene,
+// routines, delayed calls, time, log and the engine's registry of process-wide services.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/event.h"
+#include "platform/handle.h"
+#include "platform/log.h"
+#include "platform/math.h"
+#include "platform/routine.h"
+#include "platform/time.h"
+
+namespace farm {
+
+class Engine;
+class GameObject;
+class PreferenceStore;
+class PrivateFiles;
+
+enum class TimeBase { Game, Unscaled, Real };
+
+/// Base of every component. Hooks are listed in the order the engine calls them within a frame;
+/// a component overrides only those it needs and never calls the base.
+/// A component type may declare `static constexpr int kExecutionOrder` (lower runs first, default
+/// 0) and should declare `static constexpr const char* kTypeName`.
+class Component : public std::enable_shared_from_this<Component> {
+  public:
+    virtual ~Component() = default;
+
+    /// Once, when the object is first active in the hierarchy (or at scene load in execution
+    /// order). Other components on the object exist; other objects' components may not be awake.
+    virtual void Awake() {}
+    /// Every time the component becomes active and enabled; right after Awake the first time.
+    virtual void OnEnable() {}
+    /// Once, at the start of the first frame in which the component is active and enabled, before
+    /// any component's FixedUpdate or Update of that frame.
+    virtual void Start() {}
+    /// Each fixed step of 0.02 s of game time, as many as the frame asks; physics steps after it.
+    virtual void FixedUpdate() {}
+    /// Once per frame. Routines resume after every Update of the frame.
+    virtual void Update() {}
+    /// Once per frame, after the routines.
+    virtual void LateUpdate() {}
+    /// When the component stops being active and enabled (also before OnDestroy).
+    virtual void OnDisable() {}
+    /// Once, when a component that was awake is destroyed (end of frame, scene change, quit).
+    virtual void OnDestroy() {}
+    /// The app goes to (true) or comes back from (false) the background.
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    /// The app is about to quit; the preference store is flushed after every component ran this.
+    virtual void OnApplicationQuit() {}
+    /// After a template is cloned: repoint references into the original's hierarchy at the clone.
+    virtual void RemapReferences(const std::function<GameObject*(const GameObject*)>& /*map*/) {}
+
+    GameObject& gameObject() const { return *owner_; }
+    Engine& engine() const;
+    std::string_view typeName() const { return typeName_; }
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    /// Destroy has been asked for; the component goes away at the end of the frame.
+    bool IsDestroyed() const { return destroyed_; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    /// Starts a routine owned by this component; returns 0 when the object is inactive.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineId id) const;
+
+    /// Calls `fn` after `seconds` of the given time base; cancelled with the component.
+    RoutineId Invoke(std::function<void()> fn, float seconds, TimeBase base = TimeBase::Game);
+    void CancelInvoke(RoutineId id);
+    bool IsInvoking(RoutineId id) const;
+
+  protected:
+    Component() = default;
+    /// Copies settings only: a clone starts unborn, owned by nobody.
+    Component(const Component& o)
+        : std::enable_shared_from_this<Component>(), enabled_(o.enabled_) {}
+    Component& operator=(const Component&) = delete;
+
+  private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* owner_ = nullptr;  // the owning object outlives its components
+    const char* typeName_ = "Component";
+    int executionOrder_ = 0;
+    unsigned long long serial_ = 0;
+    std::shared_ptr<Component> (*cloner_)(const Component&) = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
+    bool destroyed_ = false;
+};
+
+namespace detail {
+template <class T>
+constexpr int ExecutionOrderOf() {
+    if constexpr (requires { T::kExecutionOrder; })
+        return T::kExecutionOrder;
+    else
+        return 0;
+}
+template <class T>
+constexpr const char* TypeNameOf() {
+    if constexpr (requires { T::kTypeName; })
+        return T::kTypeName;
+    else
+        return "Component";
+}
+}  // namespace detail
+
+/// A node of the scene: name, tag, layer, active flag, transform, children and components.
+class GameObject : public std::enable_shared_from_this<GameObject> {
+  public:
+    GameObject(Engine& engine, std::string name);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    Engine& engine() const { return engine_; }
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    /// Runs Awake (first time), OnEnable and OnDisable on the subtree as its activity changes.
+    void SetActive(bool active);
+    bool IsDestroyed() const { return destroyed_; }
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+    /// Moves under `parent` (nullptr: a root). Keeps the world position when asked.
+    void SetParent(GameObject* parent, bool worldPositionStays = true);
+    /// A descendant by relative path "a/b/c" (inactive ones included); nullptr when absent.
+    GameObject* Find(std::string_view path) const;
+    /// "Root/Child/Grandchild".
+    std::string Path() const;
+
+    // Transform. Local values are plain fields; world values are derived through the parents.
+    Vec3 localPosition;
+    Quat localRotation;
+    Vec3 localScale{1, 1, 1};
+    Vec3 position() const;
+    void SetPosition(Vec3 world);
+    Quat rotation() const;
+    void SetRotation(Quat world);
+    Vec3 lossyScale() const;
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+
+    /// Adds a component; it wakes at once when the object is active (and no scene is being built).
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto c = std::make_shared<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        if constexpr (std::is_copy_constructible_v<T>)
+            c->cloner_ = [](const Component& from) -> std::shared_ptr<Component> {
+                return std::make_shared<T>(static_cast<const T&>(from));
+            };
+        Attach(c, detail::ExecutionOrderOf<T>(), detail::TypeNameOf<T>());
+        return ref;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+    }
+    /// This object first, then its descendants depth first.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (const auto& child : children_)
+            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        GetComponents(out);
+        for (const auto& child : children_) child->GetComponentsInChildren(out, includeInactive);
+    }
+    /// This object first, then its parents.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+  private:
+    friend class Engine;
+    friend class Component;
+    void Attach(std::shared_ptr<Component> c, int order, const char* typeName,
+                std::shared_ptr<Component> (*cloner)(const Component&) = nullptr);
+    void RefreshActive(bool parentActive);
+
+    Engine& engine_;
+    std::string name_;
+    GameObject* parent_ = nullptr;  // non-owning: the parent owns this object
+    std::vector<std::shared_ptr<GameObject>> children_;
+    std::vector<std::shared_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyed_ = false;
+    bool keepOnLoad_ = false;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return owner_ ? owner_->GetComponent<T>() : nullptr;
+}
+
+/// Process-wide services keyed by type: the only mutable state that outlives a scene
+/// (static events, single instances, catalogues of sprites and operations).
+class Registry {
+  public:
+    template <class T>
+    T& Get() {
+        auto it = items_.find(typeid(T));
+        if (it == items_.end()) it = items_.emplace(typeid(T), std::make_shared<T>()).first;
+        return *static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    T* Find() const {
+        auto it = items_.find(typeid(T));
+        return it == items_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    T& Set(std::shared_ptr<T> item) {
+        T& ref = *item;
+        items_[typeid(T)] = std::move(item);
+        return ref;
+    }
+
+  private:
+    std::unordered_map<std::type_index, std::shared_ptr<void>> items_;
+};
+
+/// A subsystem that joins the frame loop (input, microphone, audio mixing, UI events, physics).
+class EngineSystem {
+  public:
+    virtual ~EngineSystem() = default;
+    /// Before Start and the fixed steps of the frame.
+    virtual void BeginFrame(Engine&) {}
+    /// After every FixedUpdate of one fixed step.
+    virtual void FixedStep(Engine&, float /*dt*/) {}
+    /// After LateUpdate, before destroyed objects go away.
+    virtual void EndFrame(Engine&) {}
+    /// After the quit hooks, before the final flush.
+    virtual void Quit(Engine&) {}
+};
+
+/// The device's system facts and the browser.
+class SystemServices {
+  public:
+    virtual ~SystemServices() = default;
+    /// ISO 639-1 code of the device's language, lower case ("en", "ru", "uk", "es", "pt"...).
+    virtual std::string SystemLanguage() = 0;
+    /// Asks the platform to open the link in the system browser.
+    virtual bool OpenUrl(const std::string& url) = 0;
+};
+
+class Engine {
+  public:
+    struct Setup {
+        std::filesystem::path dataDir;           ///< private data folder (preference file, voices)
+        std::shared_ptr<Clock> clock;            ///< device clocks
+        std::shared_ptr<SystemServices> system;  ///< language and browser
+        bool echoLog = true;
+    };
+    explicit Engine(Setup setup);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    // --- scene objects ---
+    /// A new active object, a root or under `parent`.
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    /// Clones `original` with its children and components (settings copied, nothing awake).
+    GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    /// Destroyed at the end of the frame; handles read as missing afterwards.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    /// Keeps a root object across scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+    const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
+    /// An object by path "Root/Child" (inactive ones included).
+    GameObject* Find(std::string_view path) const;
+
+    /// The first component of a type in the scene: active ones first, then (when asked) inactive.
+    template <class T>
+    T* FindFirst(bool includeInactive = false) const {
+        for (const auto& root : roots_)
+            if (T* t = root->GetComponentInChildren<T>(false)) return t;
+        if (includeInactive)
+            for (const auto& root : roots_)
+                if (T* t = root->GetComponentInChildren<T>(true)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void FindAll(std::vector<T*>& out, bool includeInactive = false) const {
+        for (const auto& root : roots_) root->GetComponentsInChildren(out, includeInactive);
+    }
+
+    // --- scenes ---
+    using SceneBuilder = std::function<void(Engine&)>;
+    void RegisterScene(std::string name, SceneBuilder builder);
+    bool HasScene(std::string_view name) const;
+    /// Replaces every object not kept across loads; done at the end of the running frame, or at
+    /// once outside a frame. Unknown names log an error and change nothing.
+    void LoadScene(std::string_view name);
+    const std::string& activeScene() const { return activeScene_; }
+    Event<const std::string&> sceneLoaded;
+    /// Runs once, just before the first scene loads.
+    Event<> beforeFirstSceneLoad;
+
+    // --- frame loop ---
+    /// One frame; `realDelta` is the real time since the previous frame.
+    void RunFrame(double realDelta);
+    void SetPaused(bool paused);
+    void SetFocus(bool focused);
+    /// Quit hooks, systems, destroy everything, flush the preference store. Idempotent.
+    void Quit();
+    bool HasQuit() const { return quit_; }
+    /// A component or the window asks the host loop to stop.
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    bool InFrame() const { return inFrame_; }
+
+    // --- services ---
+    const Time& time() const { return time_; }
+    Time& time() { return time_; }
+    Log& log() { return log_; }
+    Clock& clock() { return *clock_; }
+    int64_t UtcNowTicks() { return clock_->UtcNowTicks(); }
+    PreferenceStore& prefs() { return *prefs_; }
+    PrivateFiles& files() { return *files_; }
+    SystemServices& system() { return *system_; }
+    Registry& registry() { return registry_; }
+    /// Shorthand for registry().Get<T>().
+    template <class T>
+    T& Get() {
+        return registry_.Get<T>();
+    }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+    /// Joins a subsystem to the frame loop (kept in the registry as well).
+    template <class T>
+    T& AddSystem(std::shared_ptr<T> system) {
+        T& ref = registry_.Set<T>(system);
+        systems_.push_back(std::move(system));
+        return ref;
+    }
+
+  private:
+    friend class GameObject;
+    friend class Component;
+    struct Scheduled;
+
+    void Adopt(std::shared_ptr<GameObject> object, GameObject* parent);
+    void Wake(Component& c);
+    void Enable(Component& c);
+    void Disable(Component& c);
+    void WakeObjects(const std::vector<std::shared_ptr<GameObject>>& objects);
+    static bool RunsBefore(const Component* a, const Component* b);
+    void CollectSleeping(GameObject& o, std::vector<Component*>& out);
+    void RunDestroyQueue();
+    void DestroyNow(GameObject& o);
+    void TearDown(Component& c);
+    void DoLoadScene(const std::string& name);
+    void RunScheduled();
+    void Step(Scheduled& s);
+    void Compact();
+    void StopRoutinesOf(const Component& c, bool includeInvokes);
+    void SnapshotLive();
+    template <class F>
+    void ForEachLive(F&& f);
+
+    RoutineId Schedule(Component& owner, Routine routine);
+    RoutineId ScheduleCall(Component& owner, std::function<void()> fn, float seconds,
+                           TimeBase base);
+    void Cancel(RoutineId id);
+    bool IsScheduled(RoutineId id) const;
+    double Now(TimeBase base) const;
+
+    Log log_;
+    Registry registry_;
+    std::filesystem::path dataDir_;
+    std::shared_ptr<Clock> clock_;
+    std::shared_ptr<SystemServices> system_;
+    std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<PrivateFiles> files_;
+    std::vector<std::shared_ptr<EngineSystem>> systems_;
+    Time time_;
+    double fixedAccumulator_ = 0;
+    double lastReal_ = 0;
+
+    std::unordered_map<std::string, SceneBuilder> scenes_;
+    std::string activeScene_;
+    std::string pendingScene_;
+    bool firstSceneLoaded_ = false;
+    bool building_ = false;
+
+    std::vector<std::shared_ptr<GameObject>> roots_;
+    std::vector<Component*> live_;   // awake, not destroyed; sorted by execution order, then age
+    std::vector<Component*> frame_;  // this frame's snapshot of live_
+    std::vector<std::weak_ptr<GameObject>> destroyObjects_;
+    std::vector<std::weak_ptr<Component>> destroyComponents_;
+    std::vector<std::unique_ptr<Scheduled>> scheduled_;
+    unsigned long long nextSerial_ = 1;
+    RoutineId nextRoutineId_ = 1;
+    RoutineId runningRoutine_ = 0;
+    int resumeDepth_ = 0;
+    bool iterating_ = false;
+    bool inFrame_ = false;
+    bool quit_ = false;
+    bool quitRequested_ = false;
+    // Objects are released before the services above (declaration order, reversed).
+};
+
+inline Engine& Component::engine() const {
+    return owner_->engine();
+}
+
+}  // namespace farm

@@ -1,0 +1,86 @@
+#pragma once
+// World drawing as components see it: sprites, sprite renderers, the orthographic camera.
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/engine.h"
+
+namespace farm {
+
+/// A picture the renderer can draw: a region of a texture the art layer made at start-up.
+/// Shared by value-like handles; an empty SpriteRef is "no sprite".
+struct Sprite {
+    std::string name;
+    int width = 0, height = 0;  ///< pixels
+    float pixelsPerUnit = 100;
+    Vec2 pivot{0.5f, 0.5f};  ///< 0..1 of the size
+    int texture = -1;        ///< renderer texture id; -1 when nothing is drawn (headless)
+    Vec2 worldSize() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
+};
+using SpriteRef = std::shared_ptr<const Sprite>;
+
+/// Sprites by name, filled by the art layer at start-up (or with blank sizes when headless).
+class SpriteLibrary {
+  public:
+    SpriteRef Get(const std::string& name) const {
+        auto it = sprites_.find(name);
+        return it == sprites_.end() ? nullptr : it->second;
+    }
+    void Put(SpriteRef sprite) { sprites_[sprite->name] = std::move(sprite); }
+    const std::unordered_map<std::string, SpriteRef>& all() const { return sprites_; }
+
+  private:
+    std::unordered_map<std::string, SpriteRef> sprites_;
+};
+
+/// Sorting layers by name, drawn in ascending index.
+class SortingLayers {
+  public:
+    SortingLayers() { names_["Default"] = 0; }
+    void Define(const std::string& name, int index) { names_[name] = index; }
+    int IndexOf(const std::string& name) const {
+        auto it = names_.find(name);
+        return it == names_.end() ? 0 : it->second;
+    }
+
+  private:
+    std::unordered_map<std::string, int> names_;
+};
+
+class SpriteRenderer : public Component {
+  public:
+    static constexpr const char* kTypeName = "SpriteRenderer";
+    SpriteRef sprite;
+    Color color;
+    bool flipX = false;
+    bool flipY = false;
+    std::string sortingLayer = "Default";
+    int sortingOrder = 0;
+    /// Draw size in world units when set (x, y > 0); else the sprite's own size.
+    Vec2 drawSize{0, 0};
+    /// World-space bounding box of what is drawn (centre and half extents folded into a Rect).
+    Rect WorldBounds() const;
+};
+
+class Camera : public Component {
+  public:
+    static constexpr const char* kTypeName = "Camera";
+    bool orthographic = true;
+    float orthographicSize = 5;  ///< half the view height in world units
+    Color backgroundColor{0.35f, 0.6f, 0.3f, 1};
+    /// Width / height of the screen.
+    float aspect() const;
+    Vec3 ScreenToWorldPoint(Vec3 screen) const;  ///< screen pixels, origin bottom-left
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+    /// The first enabled camera tagged "MainCamera", else the first camera.
+    static Camera* Main(Engine& engine);
+};
+
+/// The drawable surface's size in pixels; the window keeps it current, headless is 1280 × 720.
+struct Screen {
+    int width = 1280;
+    int height = 720;
+};
+
+}  // namespace farm

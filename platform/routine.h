@@ -1,0 +1,93 @@
+#pragma once
+// Timed routines as C++ coroutines. A member function returning Routine may co_await:
+//   NextFrame{}                   resume next frame, after Update
+//   WaitForSeconds{s}             s seconds of game (scaled) time
+//   WaitForSecondsRealtime{s}     s seconds of real time
+//   WaitUntil{[&]{ return ...; }} the first frame the condition holds (checked after Update)
+// Start one with Component::StartRoutine; it runs at once up to its first wait. It stops when its
+// object becomes inactive or is destroyed.
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace farm {
+
+struct NextFrame {};
+struct WaitForSeconds {
+    float seconds;
+};
+struct WaitForSecondsRealtime {
+    float seconds;
+};
+struct WaitUntil {
+    std::function<bool()> condition;
+};
+
+class Routine {
+  public:
+    enum class WaitKind { None, Frame, GameSeconds, RealSeconds, Until };
+
+    struct promise_type {
+        WaitKind kind = WaitKind::None;
+        double seconds = 0;  // relative; the scheduler turns it into a wake-up time
+        std::function<bool()> condition;
+        std::exception_ptr error;
+
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { error = std::current_exception(); }
+
+        std::suspend_always await_transform(NextFrame) {
+            kind = WaitKind::Frame;
+            return {};
+        }
+        std::suspend_always await_transform(WaitForSeconds w) {
+            kind = WaitKind::GameSeconds;
+            seconds = w.seconds;
+            return {};
+        }
+        std::suspend_always await_transform(WaitForSecondsRealtime w) {
+            kind = WaitKind::RealSeconds;
+            seconds = w.seconds;
+            return {};
+        }
+        std::suspend_always await_transform(WaitUntil w) {
+            kind = WaitKind::Until;
+            condition = std::move(w.condition);
+            return {};
+        }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : h_(h) {}
+    Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            if (h_) h_.destroy();
+            h_ = std::exchange(o.h_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() {
+        if (h_) h_.destroy();
+    }
+
+    /// Hands the coroutine to the scheduler.
+    Handle Release() { return std::exchange(h_, {}); }
+
+  private:
+    Handle h_;
+};
+
+/// Identifies a started routine or delayed call; 0 is none.
+using RoutineId = unsigned long long;
+
+}  // namespace farm
