@@ -1,0 +1,72 @@
+// farmgame: plays the game in a window, or runs one of its tools.
+//   farmgame [--data-dir DIR] [--screenshot FILE [--frames N]] [--offscreen]
+//   farmgame voice encode|decode|info ...
+//   farmgame scenario FILE.json [--data-dir DIR] [--offscreen]
+//   farmgame scene tree [--json]
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/scenario_runner.h"
+#include "app/scene_tree.h"
+#include "app/voice_tool.h"
+#include "app/window_host.h"
+
+namespace {
+
+int Usage() {
+    std::cerr << "usage: farmgame [--data-dir DIR] [--screenshot FILE [--frames N]] [--offscreen]\n"
+                 "       farmgame voice encode IN.wav OUT.adpcm [--block-size B]\n"
+                 "       farmgame voice decode IN.adpcm OUT.wav\n"
+                 "       farmgame voice info FILE\n"
+                 "       farmgame scenario FILE.json [--data-dir DIR] [--offscreen]\n"
+                 "       farmgame scene tree [--json]\n";
+    return 2;
+}
+
+int Play(const std::vector<std::string>& args) {
+    farm::WindowOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        bool hasValue = i + 1 < args.size();
+        if (a == "--data-dir" && hasValue) {
+            options.dataDir = args[++i];
+        } else if (a == "--screenshot" && hasValue) {
+            options.screenshotPath = args[++i];
+        } else if (a == "--frames" && hasValue) {
+            char* end = nullptr;
+            long n = std::strtol(args[++i].c_str(), &end, 10);
+            if (*end != '\0' || n < 1 || n > 100000) {
+                std::cerr << "farmgame: --frames wants a number from 1 to 100000\n";
+                return 2;
+            }
+            options.screenshotFrames = static_cast<int>(n);
+        } else if (a == "--offscreen") {
+            options.offscreen = true;
+        } else {
+            return Usage();
+        }
+    }
+    return farm::RunWindowed(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "voice")
+        return farm::RunVoiceTool(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
+                                  std::cerr);
+    if (!args.empty() && args[0] == "scenario")
+        return farm::RunScenarioCommand(std::vector<std::string>(args.begin() + 1, args.end()),
+                                        std::cout, std::cerr);
+    if (args.size() >= 2 && args[0] == "scene" && args[1] == "tree")
+        return farm::RunSceneTreeCommand(std::vector<std::string>(args.begin() + 2, args.end()),
+                                         std::cout, std::cerr);
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        Usage();
+        return 0;
+    }
+    return Play(args);
+}
