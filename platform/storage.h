@@ -1,0 +1,101 @@
+#pragma once
+// Persistence the components see: the preference store (typed values under string keys, kept in
+// one file) and the app's private data folder (whole-file read and atomic write).
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/log.h"
+
+namespace farm {
+
+/// File-backed preference store. Values live in memory; Flush replaces the file atomically and
+/// keeps the previous good file as "<file>.bak". Never throws.
+class PreferenceStore {
+  public:
+    using Value = std::variant<int, float, std::string>;
+    using EntryMap = std::map<std::string, Value, std::less<>>;
+
+    /// Loads `file`; a missing one falls back to "<file>.bak", a broken one is kept aside as
+    /// "<file>.corrupt-<n>" and the backup (or nothing) is loaded instead.
+    PreferenceStore(std::filesystem::path file, Log& log);
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    /// The stored value, or `def` when the key is missing or holds another type.
+    int GetInt(std::string_view key, int def = 0) const;
+    float GetFloat(std::string_view key, float def = 0) const;
+    std::string GetString(std::string_view key, std::string_view def = {}) const;
+
+    /// Stores the value, replacing whatever type the key held.
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    /// Bytes that are not valid UTF-8 are stored as U+FFFD (with a warning): the file is JSON.
+    void SetString(std::string_view key, std::string_view value);
+
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    /// Writes the file when anything changed since the last good flush. False (and an error line)
+    /// when the file could not be replaced; memory keeps the values and stays dirty.
+    bool Flush();
+    /// True when memory holds changes the file does not.
+    bool IsDirty() const { return dirty_; }
+
+    const EntryMap& Entries() const { return entries_; }
+    const std::filesystem::path& File() const { return file_; }
+
+  private:
+    enum class Source { Loaded, Missing, Broken };
+
+    void Load();
+    /// Loads one candidate file into the entries; a broken one is kept aside.
+    Source LoadFrom(const std::filesystem::path& path);
+    bool ParseInto(std::string_view text, const std::filesystem::path& path, EntryMap& out,
+                   std::string& reason);
+    /// Renames a broken file to "<name>.corrupt-<n>"; returns what happened, for the log line.
+    std::string SetAside(const std::filesystem::path& path);
+    void Store(std::string_view key, Value value);
+    bool Fail(const std::string& error);
+
+    std::filesystem::path file_;
+    std::filesystem::path backup_;
+    Log& log_;
+    EntryMap entries_;
+    bool dirty_ = false;
+    /// The file on disk holds a good state, so a flush may turn it into the backup.
+    bool backupTarget_ = false;
+};
+
+/// The app's private data folder. Paths are full paths built from Root(); a path that leads out of
+/// the root is refused with an error line.
+class PrivateFiles {
+  public:
+    PrivateFiles(std::filesystem::path root, Log& log);
+
+    const std::filesystem::path& Root() const { return root_; }
+
+    /// Whole-file read. False for a missing file (no log line) and for an unreadable one (error).
+    bool ReadAll(const std::filesystem::path& path, std::vector<uint8_t>& out) const;
+    /// Creates the parent folders and replaces the file atomically (temporary file, fsync, rename,
+    /// fsync of the folder). False with an error line on any failure; the old file then stays.
+    bool WriteAllAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+    bool Exists(const std::filesystem::path& path) const;
+    bool CreateDirectories(const std::filesystem::path& path);
+
+  private:
+    /// `path` made absolute against the root; false when it lies outside the root.
+    bool Resolve(const std::filesystem::path& path, std::filesystem::path& out) const;
+
+    std::filesystem::path root_;
+    Log& log_;
+};
+
+}  // namespace farm
