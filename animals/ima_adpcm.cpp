@@ -1,0 +1,205 @@
+#include "animals/ima_adpcm.h"
+
+#include <algorithm>
+
+namespace farm {
+namespace {
+
+constexpr int MaxIndex = 88;
+constexpr int IndexCount = MaxIndex + 1;
+
+// Everything the encoder needs for one step index. With m = |diff|, the sequential "m >= step,
+// m >= step/2, m >= step/4" tests of IMA ADPCM give the largest magnitude code q whose threshold is
+// <= m, the thresholds being the sums of step, step/2 and step/4 picked by the bits of q (they grow
+// strictly with q): seven independent compares instead of a chain of three compare-and-subtract
+// steps. The reconstructed difference is then step/8 + threshold[q], signed by the code's sign bit.
+struct alignas(128) StepRow {
+    int32_t threshold[8];
+    int32_t delta[16];      // by 4-bit code
+    int32_t nextOffset[8];  // byte offset of the next index's row in the table, by magnitude code
+};
+
+// One decoding entry per (index, 4-bit code): the signed difference and the next row's offset.
+struct DecodeEntry {
+    int32_t delta;
+    int32_t nextBase;  // next index * 16
+};
+
+constexpr int ThresholdOf(int step, int q) {
+    return ((q & 4) ? step : 0) + ((q & 2) ? step >> 1 : 0) + ((q & 1) ? step >> 2 : 0);
+}
+
+constexpr int NextIndex(int index, int code) {
+    return std::clamp(index + ImaAdpcm::IndexTable[code], 0, MaxIndex);
+}
+
+struct Tables {
+    StepRow rows[IndexCount];
+    DecodeEntry decode[IndexCount * 16];
+    // 256 x the index after a whole code byte, by index * 256 + byte: the decoder's index chain
+    // is then one load per two samples with nothing to compute between loads.
+    uint16_t byteNextRow[IndexCount * 256];
+};
+
+constexpr Tables MakeTables() {
+    Tables t{};
+    for (int i = 0; i < IndexCount; ++i) {
+        const int step = ImaAdpcm::StepTable[i];
+        for (int q = 0; q < 8; ++q) {
+            const int delta = (step >> 3) + ThresholdOf(step, q);
+            t.rows[i].threshold[q] = ThresholdOf(step, q);
+            t.rows[i].delta[q] = delta;
+            t.rows[i].delta[q + 8] = -delta;
+            t.rows[i].nextOffset[q] = NextIndex(i, q) * static_cast<int>(sizeof(StepRow));
+            t.decode[i * 16 + q] = {delta, NextIndex(i, q) * 16};
+            t.decode[i * 16 + q + 8] = {-delta, NextIndex(i, q + 8) * 16};
+        }
+    }
+    for (int i = 0; i < IndexCount; ++i) {
+        for (int byte = 0; byte < 256; ++byte) {
+            t.byteNextRow[i * 256 + byte] =
+                static_cast<uint16_t>(NextIndex(NextIndex(i, byte & 15), byte >> 4) * 256);
+        }
+    }
+    return t;
+}
+
+constexpr Tables kTables = MakeTables();
+
+inline int ClampSample(int v) {
+    return std::clamp(v, -32768, 32767);
+}
+
+// Clamping is rare in real audio, so it is taken out of the predictor's dependency chain: the
+// common case costs one add and a well-predicted branch instead of two dependent selects.
+inline int AddClamped(int predictor, int delta) {
+    const int v = predictor + delta;
+    if (static_cast<unsigned>(v + 32768) > 65535u) [[unlikely]]
+        return v < 0 ? -32768 : 32767;
+    return v;
+}
+
+// Encodes one sample against the predictor and moves `row` to the next index; returns the code.
+inline int EncodeSample(int sample, int& predictor, const StepRow*& row) {
+    const int diff = sample - predictor;
+    const int sign = diff >> 31;  // 0 or -1
+    const int m = (diff ^ sign) - sign;
+    const int32_t* t = row->threshold;
+    // Summed as a tree: only the adds, not the compares, form the dependency chain.
+    const int q = (((m >= t[1]) + (m >= t[2])) + ((m >= t[3]) + (m >= t[4]))) +
+                  (((m >= t[5]) + (m >= t[6])) + (m >= t[7]));
+    const int code = q | (sign & 8);
+    predictor = AddClamped(predictor, row->delta[code]);
+    // A byte offset, not an index: no multiply on the chain that leads to the next thresholds.
+    row = reinterpret_cast<const StepRow*>(reinterpret_cast<const char*>(kTables.rows) +
+                                           row->nextOffset[q]);
+    return code;
+}
+
+inline int16_t ReadInt16(const uint8_t* p) {
+    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+}
+
+// A whole block that fits both the data and the output: no bounds to check per sample.
+inline void DecodeFullBlock(const uint8_t* codes, int codeBytes, int predictor, int index,
+                            int16_t* out) {
+    size_t row = static_cast<size_t>(index) * 256;
+    for (int i = 0; i < codeBytes; ++i) {
+        const size_t byte = codes[i];
+        const DecodeEntry lo = kTables.decode[(row >> 4) + (byte & 15)];
+        const DecodeEntry hi = kTables.decode[lo.nextBase + (byte >> 4)];
+        row = kTables.byteNextRow[row + byte];
+        predictor = AddClamped(predictor, lo.delta);
+        out[0] = static_cast<int16_t>(predictor);
+        predictor = AddClamped(predictor, hi.delta);
+        out[1] = static_cast<int16_t>(predictor);
+        out += 2;
+    }
+}
+
+}  // namespace
+
+int64_t ImaAdpcm::BlockCountFor(int64_t sampleCount, int blockSize) {
+    if (sampleCount <= 0) return 0;
+    const int64_t perBlock = SamplesPerBlock(blockSize);
+    return (sampleCount + perBlock - 1) / perBlock;
+}
+
+std::vector<uint8_t> ImaAdpcm::EncodeMono(std::span<const int16_t> samples, int blockSize) {
+    const int64_t b = EffectiveBlockSize(blockSize);
+    const int64_t perBlock = SamplesPerBlock(blockSize);
+    const int64_t n = static_cast<int64_t>(samples.size());
+    const int64_t blocks = BlockCountFor(n, blockSize);
+    std::vector<uint8_t> out(static_cast<size_t>(blocks * b));
+
+    const StepRow* row = &kTables.rows[0];  // the index starts at 0 and carries over blocks
+    const int16_t* src = samples.data();
+    for (int64_t blk = 0; blk < blocks; ++blk) {
+        uint8_t* dst = out.data() + blk * b;
+        const int64_t k = std::min(perBlock, n - blk * perBlock);
+        int predictor = src[0];
+        dst[0] = static_cast<uint8_t>(predictor & 0xFF);
+        dst[1] = static_cast<uint8_t>((predictor >> 8) & 0xFF);
+        dst[2] = static_cast<uint8_t>(row - kTables.rows);
+        dst[3] = 0;
+        uint8_t* codes = dst + 4;
+        const int64_t codeCount = k - 1;
+        const int16_t* s = src + 1;
+        for (int64_t i = 0; i + 1 < codeCount; i += 2) {
+            const int lo = EncodeSample(s[i], predictor, row);
+            const int hi = EncodeSample(s[i + 1], predictor, row);
+            *codes++ = static_cast<uint8_t>(lo | (hi << 4));
+        }
+        if (codeCount & 1)
+            *codes = static_cast<uint8_t>(EncodeSample(s[codeCount - 1], predictor, row));
+        src += k;
+    }
+    return out;
+}
+
+void ImaAdpcm::DecodeNibble(int code, int& predictor, int& index, int& step, std::span<int16_t> out,
+                            int& outPos, int totalSamples) {
+    code &= 15;
+    int diff = step >> 3;
+    if (code & 4) diff += step;
+    if (code & 2) diff += step >> 1;
+    if (code & 1) diff += step >> 2;
+    predictor = ClampSample((code & 8) ? predictor - diff : predictor + diff);
+    index = std::clamp(index + IndexTable[code], 0, MaxIndex);
+    step = StepTable[index];
+    if (outPos >= 0 && outPos < totalSamples && static_cast<size_t>(outPos) < out.size()) {
+        out[outPos++] = static_cast<int16_t>(predictor);
+    }
+}
+
+std::vector<int16_t> ImaAdpcm::DecodeMono(std::span<const uint8_t> adpcm, int totalSamples,
+                                          int blockSize) {
+    const int total = std::max(0, totalSamples);
+    std::vector<int16_t> out(static_cast<size_t>(total));
+    const int64_t b = EffectiveBlockSize(blockSize);
+    const int64_t perBlock = SamplesPerBlock(blockSize);
+    const int64_t len = static_cast<int64_t>(adpcm.size());
+    const uint8_t* data = adpcm.data();
+
+    int pos = 0;
+    for (int64_t o = 0; o + 4 <= len && pos < total; o += b) {
+        const uint8_t* block = data + o;
+        int predictor = ReadInt16(block);
+        int index = std::min<int>(block[2], MaxIndex);
+        out[pos++] = static_cast<int16_t>(predictor);
+        const int64_t end = std::min(o + b, len);
+        if (end == o + b && total - (pos - 1) >= perBlock) {
+            DecodeFullBlock(block + 4, static_cast<int>(b - 4), predictor, index, out.data() + pos);
+            pos += static_cast<int>(perBlock - 1);
+            continue;
+        }
+        int step = StepTable[index];
+        for (int64_t i = o + 4; i < end && pos < total; ++i) {
+            DecodeNibble(data[i] & 15, predictor, index, step, out, pos, total);
+            if (pos < total) DecodeNibble(data[i] >> 4, predictor, index, step, out, pos, total);
+        }
+    }
+    return out;
+}
+
+}  // namespace farm
