@@ -1,0 +1,132 @@
+#include <algorithm>
+
+#include "platform/audio.h"
+
+namespace farm {
+
+namespace {
+constexpr const char* kClipName = "Microphone";
+}
+
+Microphone::Microphone(std::shared_ptr<CaptureBackend> backend, Log& log)
+    : backend_(std::move(backend)), log_(log) {}
+
+Microphone::~Microphone() {
+    Stop();
+}
+
+std::vector<std::string> Microphone::devices() {
+    return backend_ ? backend_->ListDevices() : std::vector<std::string>{};
+}
+
+std::shared_ptr<AudioClip> Microphone::Start(const std::string& device, bool loop, int lengthSec,
+                                             int frequency) {
+    if (lengthSec <= 0 || lengthSec > kMaxLengthSeconds || frequency <= 0 ||
+        frequency > AudioClip::kMaxFrequency) {
+        log_.Warning("Microphone: cannot record " + std::to_string(lengthSec) + " s at " +
+                     std::to_string(frequency) + " Hz");
+        return nullptr;
+    }
+    std::vector<std::string> list = devices();
+    if (list.empty()) {
+        log_.Warning("Microphone: no capture device");
+        return nullptr;
+    }
+    const std::string name = device.empty() ? list.front() : device;
+    if (std::find(list.begin(), list.end(), name) == list.end()) {
+        log_.Warning("Microphone: no capture device named \"" + name + "\"");
+        return nullptr;
+    }
+    auto clip = AudioClip::Create(kClipName, lengthSec * frequency, 1, frequency);
+    if (!clip) {
+        log_.Warning("Microphone: " + std::to_string(lengthSec) + " s at " +
+                     std::to_string(frequency) + " Hz is too long for a clip");
+        return nullptr;
+    }
+    Stop();
+    if (!backend_->Open(name, frequency)) {
+        std::string why = backend_->lastError();
+        log_.Warning("Microphone: could not open \"" + name + "\"" +
+                     (why.empty() ? "" : ": " + why));
+        return nullptr;
+    }
+    // A quarter second per read: a normal frame needs one read, a stalled one a few.
+    const size_t scratch = std::max<size_t>(256, static_cast<size_t>(frequency) / 4);
+    if (scratch_.size() < scratch) scratch_.resize(scratch);
+    clip_ = clip;
+    device_ = name;
+    loop_ = loop;
+    position_ = 0;
+    recording_ = true;
+    return clip;
+}
+
+bool Microphone::Matches(const std::string& device) const {
+    return device.empty() || device == device_;
+}
+
+int Microphone::GetPosition(const std::string& device) const {
+    return recording_ && Matches(device) ? position_ : 0;
+}
+
+bool Microphone::IsRecording(const std::string& device) const {
+    return recording_ && Matches(device);
+}
+
+void Microphone::End(const std::string& device) {
+    if (recording_ && Matches(device)) Stop();
+}
+
+void Microphone::Stop() {
+    if (recording_ && backend_) backend_->Close();
+    recording_ = false;
+    position_ = 0;
+    clip_.reset();
+    device_.clear();
+}
+
+void Microphone::BeginFrame(Engine& engine) {
+    Pump(engine.time().unscaledDeltaTime);
+}
+
+void Microphone::Quit(Engine&) {
+    Stop();
+}
+
+void Microphone::Pump(double frameSeconds) {
+    const int room = static_cast<int>(scratch_.size());
+    while (recording_) {
+        const int got = backend_->Read(scratch_.data(), room, frameSeconds);
+        frameSeconds = 0;
+        if (got < 0) {
+            log_.Warning("Microphone: \"" + device_ + "\" stopped delivering; recording ended");
+            Stop();
+            return;
+        }
+        if (got == 0) return;
+        if (!Append(scratch_.data(), std::min(got, room))) {
+            Stop();  // a one-shot clip is full
+            return;
+        }
+        if (got < room) return;
+    }
+}
+
+bool Microphone::Append(const float* frames, int count) {
+    std::span<float> data = clip_->data();
+    const int n = clip_->samples();
+    while (count > 0) {
+        const int k = std::min(count, n - position_);
+        std::copy_n(frames, k, data.begin() + position_);
+        position_ += k;
+        frames += k;
+        count -= k;
+        if (position_ >= n) {
+            if (!loop_) return false;
+            position_ = 0;
+        }
+    }
+    return true;
+}
+
+}  // namespace farm
