@@ -11,6 +11,7 @@
 namespace farm {
 
 struct SpriteDrawItem {
+    const SpriteRenderer* renderer = nullptr;
     const Sprite* sprite = nullptr;
     Vec3 position;        ///< world
     float rotationZ = 0;  ///< degrees
@@ -24,9 +25,16 @@ struct UiDrawItem {
     enum class Kind { Image, Text };
     Kind kind = Kind::Image;
     const Graphic* graphic = nullptr;  ///< the Image or Text
-    Vec2 corners[4];        ///< screen pixels: bottom-left, top-left, top-right, bottom-right
-    Color color;            ///< alpha multiplied by the canvas groups above
-    float scaleFactor = 1;  ///< canvas pixels per canvas unit (font sizes scale with it)
+    const Image* image = nullptr;      ///< set for images
+    const Text* text = nullptr;        ///< set for texts
+    Vec2 corners[4];  ///< screen pixels: bottom-left, top-left, top-right, bottom-right
+    Color color;      ///< alpha multiplied by the canvas groups above; a disabled button's tint
+    /// Screen pixels per canvas unit along the element's height: the canvas scale times the
+    /// scales of the element and its parents (font sizes scale with it).
+    float scaleFactor = 1;
+    /// Images: the part shown, 0..1 (fillAmount for a filled image, else 1), and how it fills.
+    float fill = 1;
+    Image::FillMethod fillMethod = Image::FillMethod::Horizontal;
 };
 
 struct DrawLists {
@@ -34,6 +42,16 @@ struct DrawLists {
     Color clearColor{0, 0, 0, 1};
     std::vector<SpriteDrawItem> sprites;  ///< back to front
     std::vector<UiDrawItem> ui;           ///< back to front
+
+    /// Working memory of BuildDrawLists, kept between frames.
+    struct Scratch {
+        struct SpriteKey {
+            int layer, order, index;
+        };
+        std::vector<SpriteRenderer*> renderers;
+        std::vector<SpriteKey> keys;
+        std::vector<Canvas*> canvases;
+    } scratch;
 };
 
 /// Fills `out` for the engine's current scene (active, enabled, visible items only).

@@ -61,6 +61,14 @@ class Graphic : public Component {
     virtual bool IsRaycastLocationValid(Vec2 /*screen*/) const { return true; }
 };
 
+/// A component beside a graphic that may refuse raycast points for it (an overlay with a hole).
+class RaycastFilter {
+  public:
+    virtual ~RaycastFilter() = default;
+    /// False lets the point through to what lies below.
+    virtual bool IsRaycastLocationValid(Vec2 screen) const = 0;
+};
+
 class Image : public Graphic {
   public:
     static constexpr const char* kTypeName = "Image";
@@ -113,7 +121,9 @@ class InputField : public Component {
     /// Sets the text and raises onValueChanged when it changed.
     void SetText(std::string value);
     void SetTextWithoutNotify(std::string value);
+    /// Set by the UI event system while typed text goes to this field.
     bool focused = false;
+    void Awake() override { Show(); }
 
   private:
     void Show();
@@ -160,6 +170,39 @@ class UiEvents {
     virtual ~UiEvents() = default;
     /// True when a UI element that takes raycasts lies under the screen point.
     virtual bool IsPointerOverUi(Vec2 screen) const = 0;
+    /// True while the press of this pointer (finger id, -1 for the mouse) began on a UI element;
+    /// world dragging ignores such presses.
+    virtual bool IsPressOverUi(int pointerId) const = 0;
+};
+
+/// On-screen stick: a pad rectangle with a knob child. A press or drag on the pad deflects it;
+/// Horizontal and Vertical read -1..1 (length at most 1), and release recentres the knob.
+class Joystick : public Component, public PointerHandler {
+  public:
+    static constexpr const char* kTypeName = "Joystick";
+    Ref<RectTransform> background;  ///< the pad; the RectTransform on this object when unset
+    Ref<RectTransform> handle;      ///< the knob, anchored at the pad's centre
+    float handleRange = 1;          ///< knob travel in pad radii
+    float deadZone = 0;             ///< deflections at or below this length read as 0
+
+    float Horizontal() const { return input_.x; }
+    float Vertical() const { return input_.y; }
+    Vec2 Direction() const { return input_; }
+    /// The pointer holding the stick, or kNoPointer.
+    int pointerId() const { return pointerId_; }
+    static constexpr int kNoPointer = -1000;
+
+    void OnPointerDown(const PointerEventData& e) override;
+    void OnDrag(const PointerEventData& e) override;
+    void OnPointerUp(const PointerEventData& e) override;
+    void OnDisable() override { Release(); }
+    void RemapReferences(const std::function<GameObject*(const GameObject*)>& map) override;
+
+  private:
+    RectTransform* Pad() const;
+    void Release();
+    Vec2 input_;
+    int pointerId_ = kNoPointer;
 };
 
 }  // namespace farm

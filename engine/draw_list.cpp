@@ -1,0 +1,90 @@
+#include "engine/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui_walk.h"
+
+namespace farm {
+
+namespace {
+
+void BuildSprites(Engine& engine, DrawLists& out) {
+    auto& renderers = out.scratch.renderers;
+    auto& keys = out.scratch.keys;
+    renderers.clear();
+    keys.clear();
+    out.sprites.clear();
+    engine.FindAll(renderers);  // scene order
+    const SortingLayers& layers = engine.Get<SortingLayers>();
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        const SpriteRenderer* r = renderers[i];
+        if (!r->enabled() || !r->sprite) continue;
+        keys.push_back({layers.IndexOf(r->sortingLayer), r->sortingOrder, static_cast<int>(i)});
+    }
+    // The scene index makes every key unique, so an unstable sort keeps scene order among equals.
+    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.index < b.index;
+    });
+    for (const auto& key : keys) {
+        const SpriteRenderer& r = *renderers[static_cast<size_t>(key.index)];
+        const GameObject& o = r.gameObject();
+        Vec2 base = r.drawSize.x > 0 && r.drawSize.y > 0 ? r.drawSize : r.sprite->worldSize();
+        Vec3 scale = o.lossyScale();
+        SpriteDrawItem item;
+        item.renderer = &r;
+        item.sprite = r.sprite.get();
+        item.position = o.position();
+        item.rotationZ = o.rotation().EulerZ();
+        item.size = {base.x * scale.x, base.y * scale.y};
+        item.pivot = r.sprite->pivot;
+        item.color = r.color;
+        item.flipX = r.flipX;
+        item.flipY = r.flipY;
+        out.sprites.push_back(item);
+    }
+}
+
+Color Tint(Color c, Color t) {
+    return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
+}
+
+void AddUiItem(const UiVisit& v, DrawLists& out) {
+    UiDrawItem item;
+    if (const auto* image = dynamic_cast<const Image*>(v.graphic)) {
+        item.kind = UiDrawItem::Kind::Image;
+        item.image = image;
+        item.fill = image->type == Image::Type::Filled ? Clamp01(image->fillAmount) : 1.0f;
+        if (std::isnan(item.fill)) item.fill = 0;
+        item.fillMethod = image->fillMethod;
+    } else if (const auto* text = dynamic_cast<const Text*>(v.graphic)) {
+        item.kind = UiDrawItem::Kind::Text;
+        item.text = text;
+    } else {
+        return;  // a graphic that only catches pointers
+    }
+    item.graphic = v.graphic;
+    v.frame->Corners(item.corners);
+    const Affine2& m = v.frame->toScreen;
+    item.scaleFactor = std::sqrt(m.c * m.c + m.d * m.d);
+    item.color = v.graphic->color;
+    item.color.a *= v.alpha;
+    if (const Button* button = v.graphic->GetComponent<Button>();
+        button && button->enabled() && (!button->interactable || !v.interactable))
+        item.color = Tint(item.color, button->disabledTint);
+    out.ui.push_back(item);
+}
+
+}  // namespace
+
+void BuildDrawLists(Engine& engine, DrawLists& out) {
+    out.camera = Camera::Main(engine);
+    out.clearColor = out.camera ? out.camera->backgroundColor : Color{0, 0, 0, 1};
+    BuildSprites(engine, out);
+    out.ui.clear();
+    WalkUi(engine, out.scratch.canvases, [&out](const UiVisit& v) { AddUiItem(v, out); });
+}
+
+}  // namespace farm

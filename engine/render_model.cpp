@@ -1,0 +1,80 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render.h"
+
+namespace farm {
+
+// --- SpriteRenderer ---
+
+// The drawn quad is laid out around the sprite's pivot, scaled (mirroring included) and turned
+// with the object; the bounds are the axis-aligned box around its four corners.
+Rect SpriteRenderer::WorldBounds() const {
+    const GameObject& o = gameObject();
+    Vec3 at = o.position();
+    Vec2 size = drawSize.x > 0 && drawSize.y > 0 ? drawSize
+                : sprite                         ? sprite->worldSize()
+                                                 : Vec2{0, 0};
+    Vec2 pivot = sprite ? sprite->pivot : Vec2{0.5f, 0.5f};
+    Vec3 scale = o.lossyScale();
+    Quat turn = o.rotation();
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (Vec2 corner : {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}}) {
+        Vec3 local{(corner.x - pivot.x) * size.x * scale.x, (corner.y - pivot.y) * size.y * scale.y,
+                   0};
+        Vec3 p = turn.Rotate(local) + at;
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+// --- Camera ---
+// Orthographic and axis-aligned: the camera object's position is the centre of the view.
+
+float Camera::aspect() const {
+    const Screen& s = engine().Get<Screen>();
+    return s.width > 0 && s.height > 0 ? static_cast<float>(s.width) / s.height : 1.0f;
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+    const Screen& s = engine().Get<Screen>();
+    Vec3 centre = gameObject().position();
+    float halfH = orthographicSize, halfW = orthographicSize * aspect();
+    float u = s.width > 0 ? screen.x / s.width : 0.5f;
+    float v = s.height > 0 ? screen.y / s.height : 0.5f;
+    return {centre.x + (2 * u - 1) * halfW, centre.y + (2 * v - 1) * halfH, centre.z + screen.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    const Screen& s = engine().Get<Screen>();
+    Vec3 centre = gameObject().position();
+    float halfH = orthographicSize, halfW = orthographicSize * aspect();
+    float u = halfW != 0 ? (world.x - centre.x) / (2 * halfW) + 0.5f : 0.5f;
+    float v = halfH != 0 ? (world.y - centre.y) / (2 * halfH) + 0.5f : 0.5f;
+    return {u * s.width, v * s.height, world.z - centre.z};
+}
+
+namespace {
+
+Camera* FindCamera(const GameObject& o, bool taggedOnly) {
+    if (!o.activeInHierarchy() || o.IsDestroyed()) return nullptr;
+    if (!taggedOnly || o.tag == "MainCamera")
+        if (Camera* c = o.GetComponent<Camera>(); c && c->enabled()) return c;
+    for (const auto& child : o.children())
+        if (Camera* c = FindCamera(*child, taggedOnly)) return c;
+    return nullptr;
+}
+
+}  // namespace
+
+Camera* Camera::Main(Engine& engine) {
+    for (bool taggedOnly : {true, false})
+        for (const auto& root : engine.roots())
+            if (Camera* c = FindCamera(*root, taggedOnly)) return c;
+    return nullptr;
+}
+
+}  // namespace farm
