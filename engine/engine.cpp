@@ -11,12 +11,22 @@ bool Engine::RunsBefore(const Component* a, const Component* b) {
     return a->serial_ < b->serial_;
 }
 
+namespace {
+// A device that reports English and has no browser: hosts that give no system services.
+class NoSystemServices final : public SystemServices {
+  public:
+    std::string SystemLanguage() override { return "en"; }
+    bool OpenUrl(const std::string&) override { return false; }
+};
+}  // namespace
+
 Engine::Engine(Setup setup)
     : dataDir_(std::move(setup.dataDir)),
       clock_(std::move(setup.clock)),
       system_(std::move(setup.system)) {
     log_.SetEcho(setup.echoLog);
     if (!clock_) clock_ = std::make_shared<ManualClock>();
+    if (!system_) system_ = std::make_shared<NoSystemServices>();
     std::error_code ec;
     std::filesystem::create_directories(dataDir_, ec);
     if (ec)

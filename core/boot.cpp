@@ -1,0 +1,9 @@
+#include "core/boot.h"
+
+namespace farm {
+
+void Boot::Start() {
+    engine().LoadScene(mainSceneName);
+}
+
+}  // namespace farm

@@ -1,0 +1,304 @@
+#include "core/currency_storage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/numbers.h"
+#include "platform/storage.h"
+#include "services/ad_mediator.h"
+
+namespace farm {
+
+namespace {
+
+constexpr float kTwoPi = 2 * kPi;
+constexpr float kMaxMoney = std::numeric_limits<float>::max();
+constexpr int kMaxWheat = std::numeric_limits<int>::max();
+
+}  // namespace
+
+// --- AnimatedText ---
+
+CurrencyStorage::AnimatedText::AnimatedText(Ref<Text> label, Color flashColor_,
+                                            float flashDuration_, float colorReturnSpeed_,
+                                            float pulseScale_, float scaleReturnSpeed_,
+                                            int maxQueuedPulses_)
+    : text(label),
+      flashColor(flashColor_),
+      flashDuration(flashDuration_),
+      colorReturnSpeed(colorReturnSpeed_),
+      pulseScale(pulseScale_),
+      scaleReturnSpeed(scaleReturnSpeed_),
+      maxQueuedPulses(maxQueuedPulses_) {
+    if (Text* t = text.get()) {
+        rect = t->GetComponent<RectTransform>();
+        baseColor = t->color;
+    }
+    if (RectTransform* r = rect.get()) baseScale = r->gameObject().localScale;
+}
+
+void CurrencyStorage::AnimatedText::TriggerFlash() {
+    if (text) flashTimer = flashDuration;
+}
+
+void CurrencyStorage::AnimatedText::TriggerPulse(int pulses, float speed) {
+    if (!rect) return;
+    queuedPulses = std::clamp(std::max(1, pulses) + queuedPulses, 0, maxQueuedPulses);
+    if (!isPulsing) {
+        pulsePhase = 0;
+        isPulsing = true;
+    }
+    pulseSpeed = std::max(pulseSpeed, speed);
+}
+
+void CurrencyStorage::AnimatedText::Tick(float dt) {
+    if (!text || !rect) return;
+    UpdateFlash(dt);
+    UpdatePulse(dt);
+}
+
+void CurrencyStorage::AnimatedText::ResetVisuals() {
+    if (Text* t = text.get()) t->color = baseColor;
+    if (RectTransform* r = rect.get()) r->gameObject().localScale = baseScale;
+    flashTimer = 0;
+    queuedPulses = 0;
+    pulsePhase = 0;
+    pulseSpeed = 0;
+    isPulsing = false;
+}
+
+void CurrencyStorage::AnimatedText::UpdateFlash(float dt) {
+    Text& label = *text.get();
+    if (flashTimer > 0) {
+        flashTimer -= dt;
+        float t = Clamp01(flashTimer / flashDuration);
+        float k = Clamp01(std::sin((1 - t) * kPi));  // up to the warning colour and back
+        label.color = baseColor + (flashColor - baseColor) * k;
+        return;
+    }
+    Color c = label.color;
+    c = c + (baseColor - c) * Clamp01(colorReturnSpeed * dt);
+    Color d = c - baseColor;
+    if (std::abs(d.r) + std::abs(d.g) + std::abs(d.b) + std::abs(d.a) < 0.01f) c = baseColor;
+    label.color = c;
+}
+
+void CurrencyStorage::AnimatedText::UpdatePulse(float dt) {
+    Vec3& scale = rect.get()->gameObject().localScale;
+    if (isPulsing && queuedPulses > 0) {
+        pulsePhase += pulseSpeed * dt;
+        scale = baseScale * (1 + pulseScale * std::sin(pulsePhase));
+        if (pulsePhase >= kTwoPi) {
+            --queuedPulses;
+            pulsePhase -= kTwoPi;
+            if (queuedPulses <= 0) {
+                pulseSpeed = 0;
+                isPulsing = false;
+            }
+        }
+        return;
+    }
+    scale = scale + (baseScale - scale) * Clamp01(scaleReturnSpeed * dt);
+    if ((scale - baseScale).SqrLength() < 0.0001f) scale = baseScale;
+}
+
+// --- hooks ---
+
+void CurrencyStorage::Awake() {
+    Load();
+    RefreshUI();
+    moneyAnim.emplace(moneyText, notEnoughColor, notEnoughDuration, colorReturnSpeed, pulseScale,
+                      scaleReturnSpeed, maxQueuedPulses);
+    wheatAnim.emplace(wheatText, notEnoughColor, notEnoughDuration, colorReturnSpeed, pulseScale,
+                      scaleReturnSpeed, maxQueuedPulses);
+}
+
+void CurrencyStorage::Update() {
+    // Unscaled: the labels keep animating while the game is paused or slowed.
+    float dt = engine().time().unscaledDeltaTime;
+    if (moneyAnim) moneyAnim->Tick(dt);
+    if (wheatAnim) wheatAnim->Tick(dt);
+}
+
+void CurrencyStorage::OnDisable() {
+    if (moneyAnim) moneyAnim->ResetVisuals();
+    if (wheatAnim) wheatAnim->ResetVisuals();
+}
+
+// --- operations ---
+
+void CurrencyStorage::AddMoney(float amount) {
+    if (!(amount > 0)) return;
+    if (!std::isfinite(amount)) {
+        engine().log().Warning("CurrencyStorage: AddMoney ignored a non-finite amount.");
+        return;
+    }
+    // A float that overflowed to infinity could not be stored; the wallet saturates instead.
+    _money = std::min(_money + amount, kMaxMoney);
+    Save();
+    RefreshUI();
+    PulseMoney(amount);
+}
+
+bool CurrencyStorage::SpendMoney(float amount) {
+    if (!(amount > 0)) return false;
+    if (amount > _money) {
+        FlashMoney();
+        return false;
+    }
+    _money -= amount;
+    Save();
+    RefreshUI();
+    PulseMoney(amount);
+    return true;
+}
+
+void CurrencyStorage::SetMoney(float value) {
+    if (std::isnan(value)) {
+        engine().log().Warning("CurrencyStorage: SetMoney ignored a value that is not a number.");
+        return;
+    }
+    value = std::clamp(value, 0.0f, kMaxMoney);
+    float old = _money;
+    _money = value;
+    Save();
+    RefreshUI();
+    float diff = std::abs(_money - old);
+    if (diff != 0) PulseMoney(diff);
+}
+
+void CurrencyStorage::AddWheat(int amount) {
+    if (amount <= 0) return;
+    _wheat = amount > kMaxWheat - _wheat ? kMaxWheat : _wheat + amount;
+    Save();
+    RefreshUI();
+    PulseWheat(static_cast<float>(amount));
+}
+
+bool CurrencyStorage::SpendWheat(int amount) {
+    if (amount <= 0) return false;
+    if (_wheat < amount) {
+        FlashWheat();
+        return false;
+    }
+    _wheat -= amount;
+    Save();
+    RefreshUI();
+    PulseWheat(static_cast<float>(amount));
+    return true;
+}
+
+void CurrencyStorage::SetWheat(int value) {
+    value = std::max(value, 0);
+    int old = _wheat;
+    _wheat = value;
+    Save();
+    RefreshUI();
+    // In 64 bits: the difference of two ints may not fit in one.
+    long long diff = std::llabs(static_cast<long long>(_wheat) - old);
+    if (diff > 0) PulseWheat(static_cast<float>(diff));
+}
+
+void CurrencyStorage::FlashMoney() {
+    if (moneyAnim) moneyAnim->TriggerFlash();
+}
+
+void CurrencyStorage::FlashWheat() {
+    if (wheatAnim) wheatAnim->TriggerFlash();
+}
+
+void CurrencyStorage::TryAddMoneyByReward() {
+    TryAddMoneyByReward(rewardedMoneyAmount);
+}
+
+void CurrencyStorage::TryAddMoneyByReward(float amount) {
+    if (!(amount > 0)) return;
+    AdMediator* ads = AdMediator::Instance(engine());
+    if (!ads) {
+        engine().log().Warning("CurrencyStorage: AdMediator.Instance is null.");
+        return;
+    }
+    // The video may end after this wallet is gone (scene change): the actions hold a weak handle.
+    Ref<CurrencyStorage> self(this);
+    ads->ShowReward(
+        [self, amount] {
+            if (CurrencyStorage* wallet = self.get()) wallet->AddMoney(amount);
+        },
+        [self] {
+            if (CurrencyStorage* wallet = self.get()) wallet->RefreshUI();
+        });
+}
+
+void CurrencyStorage::TryAddWheatByReward() {
+    TryAddWheatByReward(rewardedWheatAmount);
+}
+
+void CurrencyStorage::TryAddWheatByReward(int amount) {
+    if (amount <= 0) return;
+    AdMediator* ads = AdMediator::Instance(engine());
+    if (!ads) {
+        engine().log().Warning("CurrencyStorage: AdMediator.Instance is null.");
+        return;
+    }
+    Ref<CurrencyStorage> self(this);
+    ads->ShowReward(
+        [self, amount] {
+            if (CurrencyStorage* wallet = self.get()) wallet->AddWheat(amount);
+        },
+        [self] {
+            if (CurrencyStorage* wallet = self.get()) wallet->RefreshUI();
+        });
+}
+
+void CurrencyStorage::RefreshUI() {
+    if (Text* label = moneyText.get()) label->text = std::to_string(RoundToInt(_money));
+    if (Text* label = wheatText.get()) label->text = std::to_string(_wheat);
+}
+
+void CurrencyStorage::Save() {
+    PreferenceStore& prefs = engine().prefs();
+    prefs.SetFloat(MoneyKey, _money);
+    prefs.SetInt(WheatKey, _wheat);
+    prefs.Flush();
+}
+
+void CurrencyStorage::Load() {
+    PreferenceStore& prefs = engine().prefs();
+    _money = prefs.HasKey(MoneyKey) ? prefs.GetFloat(MoneyKey, startMoney) : startMoney;
+    _wheat = prefs.HasKey(WheatKey) ? prefs.GetInt(WheatKey, startWheat) : startWheat;
+    // The wallet never stores a negative amount; one read from a foreign file counts as none.
+    if (!(_money >= 0) || !std::isfinite(_money)) {
+        engine().log().Warning("CurrencyStorage: stored Money is invalid (" +
+                               std::to_string(_money) + "); using 0.");
+        _money = 0;
+    }
+    if (_wheat < 0) {
+        engine().log().Warning("CurrencyStorage: stored Wheat is negative (" +
+                               std::to_string(_wheat) + "); using 0.");
+        _wheat = 0;
+    }
+}
+
+// --- private steps ---
+
+void CurrencyStorage::PulseMoney(float amount) {
+    Pulse(moneyAnim, amount, moneyAmountForMaxPulse);
+}
+
+void CurrencyStorage::PulseWheat(float amount) {
+    Pulse(wheatAnim, amount, static_cast<float>(wheatAmountForMaxPulse));
+}
+
+void CurrencyStorage::Pulse(std::optional<AnimatedText>& anim, float amount,
+                            float amountForMaxPulse) {
+    if (!anim) return;
+    // A zero threshold makes every change a maximal one.
+    float t = amountForMaxPulse > 0 ? Clamp01(amount / amountForMaxPulse) : 1.0f;
+    int beats = RoundToInt(minPulseCount + t * (maxPulseCount - minPulseCount));
+    float speed = minPulseSpeed + t * (maxPulseSpeed - minPulseSpeed);
+    anim->TriggerPulse(beats, speed);
+}
+
+}  // namespace farm

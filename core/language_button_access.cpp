@@ -1,0 +1,12 @@
+#include "core/language_button_access.h"
+
+#include "core/device_language.h"
+
+namespace farm {
+
+void LanguageButtonAccess::Awake() {
+    _button = GetComponent<Button>();
+    if (Button* button = _button.get()) button->interactable = IsRussianOrUkrainianDevice(engine());
+}
+
+}  // namespace farm

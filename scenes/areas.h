@@ -1,0 +1,30 @@
+#pragma once
+// The builders of the main scene, one per area of the farm, called in this order.
+#include "platform/engine.h"
+
+namespace farm {
+
+class Operations;
+
+/// What the builders share while the main scene is built; lives only during the build.
+struct MainSceneContext {
+    Engine& engine;
+    Operations& ops;               ///< button wiring by name
+    GameObject* canvas = nullptr;  ///< "Canvas", set by BuildUiRoot
+    GameObject* topBar = nullptr;  ///< "Canvas/TopBar", set by BuildUiRoot
+};
+
+/// "Main Camera": the orthographic camera tagged MainCamera.
+void BuildCamera(MainSceneContext& scene);
+/// "World/Ground": the farm's ground sprite.
+void BuildWorldGround(MainSceneContext& scene);
+/// "Canvas" (1920 × 1080 reference) and its top bar.
+void BuildUiRoot(MainSceneContext& scene);
+/// "Wallet" with the money and wheat labels on the top bar.
+void BuildWalletArea(MainSceneContext& scene);
+/// "Canvas/SettingsPanel" with its four buttons, and the "Audio" objects it switches.
+void BuildSettingsArea(MainSceneContext& scene);
+/// "VoiceRecorder" and the hidden "Canvas/VoiceRecordPanel" where an animal's voice is recorded.
+void BuildVoiceArea(MainSceneContext& scene);
+
+}  // namespace farm

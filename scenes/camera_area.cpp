@@ -1,0 +1,15 @@
+#include "platform/render.h"
+#include "scenes/areas.h"
+
+namespace farm {
+
+void BuildCamera(MainSceneContext& scene) {
+    GameObject& object = scene.engine.CreateObject("Main Camera");
+    object.tag = "MainCamera";
+    object.localPosition = {0, 0, -10};
+    auto& camera = object.AddComponent<Camera>();
+    camera.orthographic = true;
+    camera.orthographicSize = 5;
+}
+
+}  // namespace farm

@@ -1,0 +1,19 @@
+#include "scenes/main_scene.h"
+
+#include "platform/operations.h"
+#include "scenes/areas.h"
+
+namespace farm {
+
+void BuildMainScene(Engine& engine) {
+    MainSceneContext scene{engine, engine.Get<Operations>()};
+    // The UI root comes before the areas that put their panels and labels on it.
+    BuildCamera(scene);
+    BuildWorldGround(scene);
+    BuildUiRoot(scene);
+    BuildWalletArea(scene);
+    BuildSettingsArea(scene);
+    BuildVoiceArea(scene);
+}
+
+}  // namespace farm

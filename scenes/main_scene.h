@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/engine.h"
+
+namespace farm {
+
+/// The farm: camera, world, the UI canvas and every area on it.
+void BuildMainScene(Engine& engine);
+
+}  // namespace farm

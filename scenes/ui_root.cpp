@@ -1,0 +1,25 @@
+#include "scenes/areas.h"
+#include "scenes/ui_build.h"
+
+namespace farm {
+
+namespace {
+constexpr float kTopBarHeight = 170;
+}  // namespace
+
+void BuildUiRoot(MainSceneContext& scene) {
+    Engine& engine = scene.engine;
+    GameObject& canvasObject = engine.CreateObject("Canvas");
+    auto& canvas = canvasObject.AddComponent<Canvas>();
+    canvas.referenceResolution = {1920, 1080};
+    canvas.matchWidthOrHeight = 0.5f;
+    canvasObject.AddComponent<RectTransform>().Fill();
+
+    GameObject& topBar = MakeUi(engine, "TopBar", canvasObject, UiBox::TopStrip(kTopBarHeight));
+    AddImage(topBar, "topbar", palette::kBar).raycastTarget = false;
+
+    scene.canvas = &canvasObject;
+    scene.topBar = &topBar;
+}
+
+}  // namespace farm

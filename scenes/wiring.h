@@ -1,0 +1,18 @@
+#pragma once
+// Scene wiring by operation name, as an editor event list would hold it.
+#include <string_view>
+
+#include "platform/json.h"
+#include "platform/ui.h"
+
+namespace farm {
+
+class Operations;
+
+/// Makes a click on `button` run the operation `name` ("GameSettingsUI.ToggleMusic") on `target`
+/// with `args`. An unknown name, or a target of another type, is logged as an error and wires
+/// nothing (false).
+bool WireClick(Button& button, Component& target, const Operations& ops, std::string_view name,
+               Json args = Json::array());
+
+}  // namespace farm

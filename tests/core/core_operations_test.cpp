@@ -1,0 +1,114 @@
+#include "core/core_operations.h"
+
+#include "core_fixture.h"
+#include "services/ad_mediator.h"
+
+namespace farm::test {
+namespace {
+
+class CoreOperationsTest : public SettingsTest {
+  protected:
+    CoreOperationsTest() { RegisterCoreOperations(ops); }
+    /// Runs `name` on the first component of its type; false with `error` on bad arguments.
+    bool Call(const std::string& name, Json args) {
+        const Operations::Entry* entry = ops.Find(name);
+        if (!entry) {
+            error = "unknown";
+            return false;
+        }
+        Component* target = entry->first(engine());
+        if (!target) {
+            error = "no target";
+            return false;
+        }
+        error.clear();
+        return entry->fn(*target, args, error);
+    }
+    void LaunchPanelAndWallet() {
+        Launch("en", [this](Engine& e) {
+            BuildPanel(e);
+            e.CreateObject("Wallet").AddComponent<CurrencyStorage>();
+        });
+    }
+    CurrencyStorage& wallet() { return *engine().FindFirst<CurrencyStorage>(); }
+    Operations ops;
+    std::string error;
+};
+
+TEST_F(CoreOperationsTest, EveryPublicOperationIsRegisteredForItsType) {
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"GameSettingsUI.ToggleMusic", "GameSettingsUI"},
+        {"GameSettingsUI.ToggleSfx", "GameSettingsUI"},
+        {"GameSettingsUI.NextLanguage", "GameSettingsUI"},
+        {"GameSettingsUI.OpenSocialLink", "GameSettingsUI"},
+        {"GameSettingsUI.RefreshUI", "GameSettingsUI"},
+        {"GameSettingsUI.SetMusicEnabledExternal", "GameSettingsUI"},
+        {"GameSettingsUI.SetSfxEnabledExternal", "GameSettingsUI"},
+        {"GameSettingsUI.SetLanguageExternal", "GameSettingsUI"},
+        {"CurrencyStorage.AddMoney", "CurrencyStorage"},
+        {"CurrencyStorage.SpendMoney", "CurrencyStorage"},
+        {"CurrencyStorage.SetMoney", "CurrencyStorage"},
+        {"CurrencyStorage.AddWheat", "CurrencyStorage"},
+        {"CurrencyStorage.SpendWheat", "CurrencyStorage"},
+        {"CurrencyStorage.SetWheat", "CurrencyStorage"},
+        {"CurrencyStorage.FlashMoney", "CurrencyStorage"},
+        {"CurrencyStorage.FlashWheat", "CurrencyStorage"},
+        {"CurrencyStorage.TryAddMoneyByReward", "CurrencyStorage"},
+        {"CurrencyStorage.TryAddWheatByReward", "CurrencyStorage"},
+        {"CurrencyStorage.RefreshUI", "CurrencyStorage"},
+        {"CurrencyStorage.Save", "CurrencyStorage"},
+        {"CurrencyStorage.Load", "CurrencyStorage"},
+    };
+    for (const auto& [name, type] : expected) {
+        const Operations::Entry* entry = ops.Find(name);
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_EQ(entry->typeName, type) << name;
+    }
+    EXPECT_EQ(ops.Names().size(), expected.size());
+}
+
+TEST_F(CoreOperationsTest, ALanguageArgumentIsTakenByNameOrValue) {
+    LaunchPanelAndWallet();
+    ASSERT_TRUE(Call("GameSettingsUI.SetLanguageExternal", Json::array({"Portuguese"})));
+    EXPECT_EQ(settings().language(), GameLanguage::Portuguese);
+    ASSERT_TRUE(Call("GameSettingsUI.SetLanguageExternal", Json::array({2})));
+    EXPECT_EQ(settings().language(), GameLanguage::Spanish);
+    EXPECT_FALSE(Call("GameSettingsUI.SetLanguageExternal", Json::array({"Klingon"})));
+    EXPECT_EQ(settings().language(), GameLanguage::Spanish);
+}
+
+TEST_F(CoreOperationsTest, SettingsAndWalletOperationsRunOnTheirComponents) {
+    LaunchPanelAndWallet();
+    ASSERT_TRUE(Call("GameSettingsUI.SetMusicEnabledExternal", Json::array({false})));
+    EXPECT_FALSE(settings().musicEnabled());
+    ASSERT_TRUE(Call("CurrencyStorage.AddMoney", Json::array({30.5})));
+    ASSERT_TRUE(Call("CurrencyStorage.SpendMoney", Json::array({10})));
+    EXPECT_FLOAT_EQ(wallet().Money(), 20.5f);
+    EXPECT_FALSE(Call("CurrencyStorage.AddWheat", Json::array({1.5})));
+    EXPECT_FALSE(Call("CurrencyStorage.AddWheat", Json::array()));
+    EXPECT_EQ(wallet().Wheat(), 0);
+}
+
+TEST_F(CoreOperationsTest, TheRewardOperationsTakeAnOptionalAmount) {
+    LaunchPanelAndWallet();
+    struct Ads : AdMediator {
+        std::vector<std::function<void()>> rewards;
+        void ShowReward(std::function<void()> onRewarded, std::function<void()>) override {
+            rewards.push_back(std::move(onRewarded));
+        }
+    };
+    Ads& ads = engine().CreateObject("Ads").AddComponent<Ads>();
+    ASSERT_TRUE(Call("CurrencyStorage.TryAddMoneyByReward", Json::array()));
+    ASSERT_TRUE(Call("CurrencyStorage.TryAddMoneyByReward", Json::array({7})));
+    ASSERT_TRUE(Call("CurrencyStorage.TryAddWheatByReward", Json::array({3})));
+    EXPECT_FALSE(Call("CurrencyStorage.TryAddMoneyByReward", Json::array({1, 2})));
+    EXPECT_NE(error.find("0 or 1"), std::string::npos);
+    EXPECT_FALSE(Call("CurrencyStorage.TryAddWheatByReward", Json::array({"many"})));
+    ASSERT_EQ(ads.rewards.size(), 3u);
+    for (auto& reward : ads.rewards) reward();
+    EXPECT_EQ(wallet().Money(), 57);
+    EXPECT_EQ(wallet().Wheat(), 3);
+}
+
+}  // namespace
+}  // namespace farm::test

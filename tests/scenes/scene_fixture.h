@@ -1,0 +1,70 @@
+#pragma once
+// The game's own scenes on the engine test host, started the way the game host starts them.
+#include <string>
+
+#include "core/currency_storage.h"
+#include "core/game_settings_ui.h"
+#include "engine_fixture.h"
+#include "platform/operations.h"
+#include "platform/storage.h"
+#include "scenes/game_scenes.h"
+
+namespace farm::test {
+
+using GameLanguage = GameSettingsUI::GameLanguage;
+
+/// Every sprite name the scenes ask the art layer for.
+inline const std::vector<std::string>& SceneSpriteNames() {
+    static const std::vector<std::string> names = {
+        "music_on", "music_off", "sfx_on", "sfx_off", "flag_en", "flag_ru", "flag_es", "flag_pt",
+        "social",   "coin",      "wheat",  "panel",   "button",  "ground",  "topbar"};
+    return names;
+}
+
+class SceneTest : public EngineTest {
+  protected:
+    /// A new run on the same data folder: operations, scenes and (optionally) art, then Boot and
+    /// the main scene's first frame.
+    void Launch(const std::string& lang = "en", bool withArt = false) {
+        Start(lang);
+        RegisterGameOperations(engine().Get<Operations>());
+        RegisterGameScenes(engine());
+        if (withArt)
+            for (const std::string& name : SceneSpriteNames()) {
+                auto sprite = std::make_shared<Sprite>();
+                sprite->name = name;
+                engine().Get<SpriteLibrary>().Put(sprite);
+            }
+        engine().LoadScene("Boot");
+        Frames(2);  // Boot's frame, then the main scene's first frame
+    }
+    GameObject& object(const std::string& path) {
+        GameObject* o = engine().Find(path);
+        if (!o) ADD_FAILURE() << "no object " << path;
+        return *o;
+    }
+    template <class T>
+    T& component(const std::string& path) {
+        T* c = object(path).GetComponent<T>();
+        if (!c) ADD_FAILURE() << "no " << T::kTypeName << " on " << path;
+        return *c;
+    }
+    /// A tap: nothing happens unless the button is interactable and active.
+    void Click(const std::string& path) { component<Button>(path).Click(); }
+    /// The element's rectangle on the screen, in pixels.
+    Rect ScreenRect(const std::string& path) {
+        auto c = component<RectTransform>(path).GetWorldCorners();
+        return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+    }
+    std::string SpriteOf(const std::string& path) {
+        const SpriteRef& s = component<Image>(path).sprite;
+        return s ? s->name : "";
+    }
+    bool AnyError() const {
+        for (const LogLine& line : engine_->log().Lines())
+            if (line.level == LogLevel::Error) return true;
+        return false;
+    }
+};
+
+}  // namespace farm::test
