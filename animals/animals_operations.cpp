@@ -1,0 +1,48 @@
+#include "animals/animals_operations.h"
+
+#include <string>
+
+#include "animals/voice_animal_recorder.h"
+#include "animals/voice_animal_type.h"
+
+namespace farm {
+
+namespace {
+
+/// Scripts choose the animal being recorded as the shop does in code: by setting the public
+/// field `animalType`. Not one of the recorder's own operations.
+void BindAnimalTypeSetter(Operations& ops) {
+    using R = VoiceAnimalRecorder;
+    Operations::Entry e;
+    e.typeName = R::kTypeName;
+    e.fn = [](Component& c, const Json& args, std::string& error) -> bool {
+        const size_t given = args.is_array() ? args.size() : 0;
+        if (given != 1) {
+            error = "expects 1 argument(s), got " + std::to_string(given);
+            return false;
+        }
+        VoiceAnimalType type{};
+        if (!Operations::Convert(args[0], type) || !IsDefined(type)) {
+            error = "argument 1 is not an animal type (Dog..Elk or 0..14)";
+            return false;
+        }
+        static_cast<R&>(c).animalType = type;
+        return true;
+    };
+    e.on = [](GameObject& o) -> Component* { return o.GetComponent<R>(); };
+    e.first = [](Engine& engine) -> Component* { return engine.FindFirst<R>(true); };
+    ops.Add(std::string(R::kTypeName) + ".SetAnimalType", std::move(e));
+}
+
+}  // namespace
+
+void RegisterAnimalsOperations(Operations& ops) {
+    using R = VoiceAnimalRecorder;
+    ops.Bind("Record", &R::Record);
+    ops.Bind("PlayPreview", &R::PlayPreview);
+    ops.Bind("Confirm", &R::Confirm);
+    ops.Bind("CancelOverwriteSession", &R::CancelOverwriteSession);
+    BindAnimalTypeSetter(ops);
+}
+
+}  // namespace farm
