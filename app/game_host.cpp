@@ -1,0 +1,44 @@
+#include "app/game_host.h"
+
+#include <SDL.h>
+
+#include "backends/headless/null_audio_output.h"
+#include "platform/audio.h"
+#include "engine/ui_events.h"
+#include "platform/operations.h"
+#include "platform/render.h"
+#include "scenes/game_scenes.h"
+
+namespace farm {
+
+GameHost::GameHost(HostOptions options) {
+    engine_ = std::make_unique<Engine>(Engine::Setup{options.dataDir, options.clock, options.system,
+                                                     options.echoLog});
+    Engine& e = *engine_;
+    e.Get<Screen>() = Screen{options.screenWidth, options.screenHeight};
+    InstallUiSystems(e);
+    std::shared_ptr<AudioOutput> out = options.audioOut;
+    if (!out) out = std::make_shared<NullAudioOutput>();
+    e.AddSystem(std::make_shared<AudioMixer>(std::move(out)));
+    e.AddSystem(std::make_shared<Microphone>(options.capture, e.log()));
+    RegisterGameOperations(e.Get<Operations>());
+    RegisterGameScenes(e);
+    if (options.beforeStart) options.beforeStart(e);
+}
+
+GameHost::~GameHost() = default;
+
+Operations& GameHost::operations() { return engine_->Get<Operations>(); }
+
+void GameHost::Start() { engine_->LoadScene("Boot"); }
+
+std::filesystem::path DefaultDataDir() {
+    if (char* base = SDL_GetPrefPath("FarmStudio", "Farm")) {
+        std::filesystem::path path(base);
+        SDL_free(base);
+        return path;
+    }
+    return std::filesystem::current_path() / "farm-data";
+}
+
+}  // namespace farm

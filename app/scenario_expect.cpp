@@ -1,0 +1,219 @@
+// The "expect" step: a preference value, a label's text, an object's activity or a log line.
+#include <algorithm>
+#include <string_view>
+
+#include "app/prefs_json.h"
+#include "app/scenario_session.h"
+#include "app/scenario_steps.h"
+#include "platform/storage.h"
+#include "platform/ui.h"
+
+namespace farm {
+
+namespace {
+
+enum class Kind { Pref, Label, Active, Log };
+
+struct KindDef {
+    Kind kind;
+    std::string_view key;
+    std::array<std::string_view, 2> fields;
+};
+
+constexpr KindDef kKinds[] = {
+    {Kind::Pref, "pref", {"equals", "exists"}},
+    {Kind::Label, "label", {"text", "text"}},
+    {Kind::Active, "active", {"equals", "equals"}},
+    {Kind::Log, "log", {"level", "exists"}},
+};
+
+const KindDef* KindOf(const Json& e, std::string& error) {
+    const KindDef* found = nullptr;
+    for (const KindDef& k : kKinds) {
+        if (!e.contains(std::string(k.key))) continue;
+        if (found) {
+            error = "an expectation checks one of \"pref\", \"label\", \"active\", \"log\"";
+            return nullptr;
+        }
+        found = &k;
+    }
+    if (!found) {
+        error = "an expectation wants \"pref\", \"label\", \"active\" or \"log\"";
+        return nullptr;
+    }
+    for (const auto& [field, value] : e.items())
+        if (field != found->key && field != kCommentField &&
+            std::find(found->fields.begin(), found->fields.end(), field) == found->fields.end()) {
+            error = "\"" + std::string(found->key) + "\" expectation has an unknown field \"" +
+                    field + "\"";
+            return nullptr;
+        }
+    return found;
+}
+
+/// An expected preference value: a plain number or string, or the typed form {"int": 5}.
+bool CheckPrefValue(const Json& v, std::string& error) {
+    if (v.is_number() || v.is_string()) return true;
+    if (v.is_object()) {
+        Json probe = Json::object();
+        probe["value"] = v;
+        if (CheckPrefsJson(probe, error) && !v.contains("delete")) return true;
+    }
+    error = R"("equals" wants a number, a string, or {"int": n} / {"float": x} / {"string": s})";
+    return false;
+}
+
+bool CheckExpect(const Json& step, std::string& error) {
+    const Json& e = step["expect"];
+    if (!e.is_object()) {
+        error = "\"expect\" wants an object";
+        return false;
+    }
+    const KindDef* k = KindOf(e, error);
+    if (!k) return false;
+    switch (k->kind) {
+        case Kind::Pref:
+            if (!CheckString(e, "pref", error)) return false;
+            if (e.contains("equals") == e.contains("exists")) {
+                error = "a \"pref\" expectation wants \"equals\" or \"exists\"";
+                return false;
+            }
+            return e.contains("equals") ? CheckPrefValue(e["equals"], error)
+                                        : CheckBool(e, "exists", error);
+        case Kind::Label:
+            return CheckString(e, "label", error) && CheckString(e, "text", error);
+        case Kind::Active:
+            return CheckString(e, "active", error) && CheckBool(e, "equals", error);
+        case Kind::Log:
+            if (!CheckString(e, "log", error)) return false;
+            if (e.contains("exists") && !CheckBool(e, "exists", error)) return false;
+            if (!e.contains("level")) return true;
+            if (e["level"] == "info" || e["level"] == "warning" || e["level"] == "error")
+                return true;
+            error = "\"level\" wants \"info\", \"warning\" or \"error\"";
+            return false;
+    }
+    return false;
+}
+
+/// {"int": 5}, {"float": 1.5} or {"string": "x"} (checked) as a stored value.
+PreferenceStore::Value TypedValue(const Json& typed) {
+    const std::string type = typed.begin().key();
+    const Json& v = typed.begin().value();
+    if (type == "int") return v.get<int>();
+    if (type == "float") return v.get<float>();
+    return v.get<std::string>();
+}
+
+/// A stored value against the expectation. A plain number matches an int or a float of that
+/// value; the typed form also checks the type.
+bool PrefMatches(const PreferenceStore::Value& actual, const Json& expected) {
+    if (expected.is_object()) return actual == TypedValue(expected);
+    if (expected.is_string()) {
+        const auto* s = std::get_if<std::string>(&actual);
+        return s && *s == expected.get_ref<const std::string&>();
+    }
+    if (const int* i = std::get_if<int>(&actual))
+        return expected.is_number_integer() ? expected.get<int64_t>() == *i
+                                            : expected.get<double>() == *i;
+    if (const float* f = std::get_if<float>(&actual))
+        return static_cast<float>(expected.get<double>()) == *f;
+    return false;
+}
+
+StepResult ExpectPref(ScenarioSession& s, const Json& e) {
+    const std::string& key = e["pref"].get_ref<const std::string&>();
+    const auto& entries = s.engine()->prefs().Entries();
+    auto it = entries.find(key);
+    if (e.contains("exists")) {
+        bool want = e["exists"].get<bool>();
+        if ((it != entries.end()) == want) return StepResult::Pass();
+        return StepResult::Fail(want ? JsonQuoted(key) + " is not stored"
+                                     : JsonQuoted(key) + " is stored: actual " +
+                                           PrefValueToJson(it->second).dump());
+    }
+    if (it == entries.end()) return StepResult::Fail(JsonQuoted(key) + " is not stored");
+    if (PrefMatches(it->second, e["equals"])) return StepResult::Pass();
+    return StepResult::Fail(JsonQuoted(key) + ": actual " + PrefValueToJson(it->second).dump() +
+                            ", expected " + e["equals"].dump());
+}
+
+StepResult ExpectLabel(ScenarioSession& s, const Json& e) {
+    const std::string& path = e["label"].get_ref<const std::string&>();
+    if (!s.running()) return StepResult::Fail("the game has quit; no scene to look at");
+    GameObject* o = s.engine()->Find(path);
+    if (!o) return StepResult::Fail("no object at " + JsonQuoted(path));
+    // A button's caption usually sits on a child: the object itself first, then below it.
+    Text* text = o->GetComponent<Text>();
+    if (!text) text = o->GetComponentInChildren<Text>(true);
+    if (!text) return StepResult::Fail("no Text on " + JsonQuoted(path) + " or below it");
+    const std::string& want = e["text"].get_ref<const std::string&>();
+    if (text->text == want) return StepResult::Pass();
+    return StepResult::Fail(JsonQuoted(text->gameObject().Path()) + " shows " +
+                            JsonQuoted(text->text) + ", expected " + JsonQuoted(want));
+}
+
+StepResult ExpectActive(ScenarioSession& s, const Json& e) {
+    const std::string& path = e["active"].get_ref<const std::string&>();
+    if (!s.running()) return StepResult::Fail("the game has quit; no scene to look at");
+    GameObject* o = s.engine()->Find(path);
+    if (!o) return StepResult::Fail("no object at " + JsonQuoted(path));
+    bool want = e["equals"].get<bool>();
+    if (o->activeInHierarchy() == want) return StepResult::Pass();
+    return StepResult::Fail(JsonQuoted(path) + " is " +
+                            (o->activeInHierarchy() ? "active" : "inactive") + " in the hierarchy" +
+                            (o->activeSelf() ? "" : " (itself inactive)") + ", expected " +
+                            (want ? "active" : "inactive"));
+}
+
+StepResult ExpectLog(ScenarioSession& s, const Json& e) {
+    const std::string& text = e["log"].get_ref<const std::string&>();
+    std::string level = e.value("level", std::string());
+    bool want = e.value("exists", true);
+    const LogLine* hit = nullptr;
+    for (const LogLine& line : s.logLines())
+        if ((level.empty() || LogLevelName(line.level) == level) &&
+            line.text.find(text) != std::string::npos) {
+            hit = &line;
+            break;
+        }
+    if ((hit != nullptr) == want) return StepResult::Pass();
+    std::string what =
+        "line" + (level.empty() ? "" : " at level " + level) + " containing " + JsonQuoted(text);
+    if (hit)
+        return StepResult::Fail("found a " + what + ": [" + std::string(LogLevelName(hit->level)) +
+                                "] " + hit->text);
+    std::string near;
+    for (const LogLine& line : s.logLines())
+        if (line.text.find(text) != std::string::npos) {
+            near =
+                "; at another level: [" + std::string(LogLevelName(line.level)) + "] " + line.text;
+            break;
+        }
+    return StepResult::Fail("no " + what + " among " + std::to_string(s.logLines().size()) +
+                            " log lines" + near);
+}
+
+StepResult RunExpect(ScenarioSession& s, const Json& step) {
+    const Json& e = step["expect"];
+    std::string error;
+    switch (KindOf(e, error)->kind) {
+        case Kind::Pref:
+            return ExpectPref(s, e);
+        case Kind::Label:
+            return ExpectLabel(s, e);
+        case Kind::Active:
+            return ExpectActive(s, e);
+        case Kind::Log:
+            return ExpectLog(s, e);
+    }
+    return StepResult::Abort("unknown expectation");
+}
+
+}  // namespace
+
+void AddExpectStep(std::vector<StepDef>& table) {
+    table.push_back({"expect", {}, CheckExpect, RunExpect});
+}
+
+}  // namespace farm

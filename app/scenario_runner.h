@@ -1,0 +1,30 @@
+#pragma once
+// `farmgame scenario FILE.json [--data-dir DIR] [--offscreen] [--quiet]`: plays the real game by
+// script on manual clocks and reports whether every expectation held.
+// Exit codes: 0 every step passed; 1 a step failed (each failure is printed with its index and
+// JSON); 2 the command line or the script is wrong (unparsable, unknown step, bad field).
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/json.h"
+
+namespace farm {
+
+class ScenarioDisplay;
+
+int RunScenarioCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+struct ScenarioRun {
+    std::filesystem::path dataDir;  ///< empty: a fresh temporary folder, removed afterwards
+    std::filesystem::path baseDir;  ///< where the script's relative file names point
+    bool echoLog = true;
+    std::shared_ptr<ScenarioDisplay> display;  ///< nullptr: headless
+};
+
+/// Checks every step of `script`, then runs them on a new game. Same exit codes as the command.
+int RunScenario(const Json& script, const ScenarioRun& run, std::ostream& out, std::ostream& err);
+
+}  // namespace farm

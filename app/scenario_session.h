@@ -1,0 +1,88 @@
+#pragma once
+// One scripted session of the game: the host, its manual clocks, the test microphone, the device
+// language and the log of every run, across restarts on the same data folder.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_host.h"
+#include "platform/log.h"
+#include "platform/time.h"
+
+namespace farm {
+
+class HeadlessSystem;
+class ScenarioDisplay;
+class TestMicrophone;
+
+struct ScenarioOptions {
+    std::filesystem::path dataDir;  ///< the game's private data folder
+    std::filesystem::path baseDir;  ///< relative file names of steps resolve against this
+    std::string language = "en";    ///< device language of the first start
+    bool echoLog = true;            ///< copy the game's log to stderr
+    /// Offscreen drawing for screenshots; nullptr runs headless.
+    std::shared_ptr<ScenarioDisplay> display;
+};
+
+class ScenarioSession {
+  public:
+    static constexpr int kFramesPerSecond = 60;
+    /// Every clock moves by this much per simulated frame.
+    static constexpr double kFrameSeconds = 1.0 / kFramesPerSecond;
+    /// A start that has not reached the main scene after this many frames has failed.
+    static constexpr int kMaxBootFrames = 600;
+    static constexpr const char* kMainScene = "MainScene";
+
+    explicit ScenarioSession(ScenarioOptions options);
+    ~ScenarioSession();
+    ScenarioSession(const ScenarioSession&) = delete;
+    ScenarioSession& operator=(const ScenarioSession&) = delete;
+
+    /// A new run: builds the host on the data folder, loads the start scene and runs frames until
+    /// the main scene is loaded and has had its first frame. False with `error` when it never is.
+    bool Start(std::string& error);
+    /// Quits as a player closing the game would: quit hooks, then the flush. The store stays
+    /// readable until the next start.
+    void Quit();
+    /// Quit, then a new start on the same data folder with the language set for it.
+    bool Restart(std::string& error);
+
+    /// The game is started and has not quit: frames may run, the scene may be used.
+    bool running() const;
+    /// Runs `count` frames of kFrameSeconds; every clock moves before each one.
+    void RunFrames(int64_t count);
+
+    /// nullptr before the first start.
+    Engine* engine();
+    GameHost* host() { return host_.get(); }
+    ManualClock& clock() { return *clock_; }
+    TestMicrophone& microphone() { return *microphone_; }
+    /// nullptr when headless.
+    ScenarioDisplay* display() { return options_.display.get(); }
+    /// The device language of the next start.
+    void SetLanguage(std::string language) { options_.language = std::move(language); }
+    const std::string& language() const { return options_.language; }
+
+    /// Every log line of every run so far.
+    const std::vector<LogLine>& logLines() const { return lines_; }
+    /// `name` against the scenario's folder unless it is absolute.
+    std::filesystem::path Resolve(const std::string& name) const;
+    const std::filesystem::path& dataDir() const { return options_.dataDir; }
+    int64_t framesRun() const { return frames_; }
+
+  private:
+    void Release();
+
+    ScenarioOptions options_;
+    std::shared_ptr<ManualClock> clock_;
+    std::shared_ptr<TestMicrophone> microphone_;
+    std::shared_ptr<HeadlessSystem> system_;
+    std::unique_ptr<GameHost> host_;
+    std::vector<LogLine> lines_;
+    int64_t frames_ = 0;
+    int64_t utcFrames_ = 0;  // frames since the start, for whole ticks without drift
+};
+
+}  // namespace farm

@@ -1,0 +1,90 @@
+#pragma once
+// A fresh folder per test, scripts run through the runner with their output kept, and a session
+// whose steps can be run one at a time.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/scenario_runner.h"
+#include "app/scenario_session.h"
+#include "app/scenario_steps.h"
+#include "app/temp_folder.h"
+
+namespace farm::test {
+
+class AppTest : public ::testing::Test {
+  protected:
+    AppTest() : folder_("farm-app-test-") {
+        if (folder_.path().empty()) throw std::runtime_error(folder_.error());
+    }
+
+    std::filesystem::path dir() const { return folder_.path(); }
+    std::filesystem::path dataDir() const { return folder_.path() / "data"; }
+
+    /// Runs a script on the data folder; out() and err() keep what it printed.
+    int Run(const Json& script) {
+        out_.str({});
+        err_.str({});
+        ScenarioRun run;
+        run.dataDir = dataDir();
+        run.baseDir = dir();
+        run.echoLog = false;
+        return RunScenario(script, run, out_, err_);
+    }
+    /// Runs the command line as `farmgame scenario ...` would.
+    int Command(std::vector<std::string> args) {
+        out_.str({});
+        err_.str({});
+        return RunScenarioCommand(args, out_, err_);
+    }
+    static Json Steps(Json steps) { return Json{{"steps", std::move(steps)}}; }
+    std::string out() const { return out_.str(); }
+    std::string err() const { return err_.str(); }
+
+    /// A started session on the data folder.
+    ScenarioSession& Session() {
+        if (!session_) {
+            ScenarioOptions options;
+            options.dataDir = dataDir();
+            options.baseDir = dir();
+            options.echoLog = false;
+            session_ = std::make_unique<ScenarioSession>(options);
+            std::string error;
+            if (!session_->Start(error)) ADD_FAILURE() << "the game did not start: " << error;
+        }
+        return *session_;
+    }
+    /// One step on Session(); a step that does not check is a test failure.
+    StepResult Step(const Json& step) {
+        std::string error;
+        const StepDef* def = CheckStep(table_, step, error);
+        if (!def) {
+            ADD_FAILURE() << step.dump() << " does not check: " << error;
+            return StepResult::Abort(error);
+        }
+        return def->run(Session(), step);
+    }
+
+    static void WriteText(const std::filesystem::path& path, std::string_view text) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    static std::string ReadText(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::vector<StepDef> table_ = ScenarioStepTable();
+
+  private:
+    TempFolder folder_;
+    std::unique_ptr<ScenarioSession> session_;  // goes before the folder
+    std::ostringstream out_, err_;
+};
+
+}  // namespace farm::test
