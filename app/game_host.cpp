@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include "backends/headless/null_audio_output.h"
-#include "platform/audio.h"
 #include "engine/ui_events.h"
+#include "platform/audio.h"
 #include "platform/operations.h"
 #include "platform/render.h"
 #include "scenes/game_scenes.h"
@@ -13,7 +13,7 @@ namespace farm {
 
 GameHost::GameHost(HostOptions options) {
     engine_ = std::make_unique<Engine>(Engine::Setup{options.dataDir, options.clock, options.system,
-                                                     options.echoLog});
+                                                     options.echoLog, std::move(options.logSink)});
     Engine& e = *engine_;
     e.Get<Screen>() = Screen{options.screenWidth, options.screenHeight};
     InstallUiSystems(e);
@@ -28,9 +28,13 @@ GameHost::GameHost(HostOptions options) {
 
 GameHost::~GameHost() = default;
 
-Operations& GameHost::operations() { return engine_->Get<Operations>(); }
+Operations& GameHost::operations() {
+    return engine_->Get<Operations>();
+}
 
-void GameHost::Start() { engine_->LoadScene("Boot"); }
+void GameHost::Start() {
+    engine_->LoadScene("Boot");
+}
 
 std::filesystem::path DefaultDataDir() {
     if (char* base = SDL_GetPrefPath("FarmStudio", "Farm")) {

@@ -20,6 +20,8 @@ struct HostOptions {
     std::shared_ptr<CaptureBackend> capture;  ///< nullptr: no microphone
     int screenWidth = 1280, screenHeight = 720;
     bool echoLog = true;
+    /// Sees every log line from the start (before any component or the store has logged).
+    Log::Sink logSink;
     /// Called after the engine and its systems exist, before the start scene loads (art, sinks).
     std::function<void(Engine&)> beforeStart;
 };

@@ -30,11 +30,11 @@ bool ScenarioSession::Start(std::string& error) {
     host.audioOut = std::make_shared<NullAudioOutput>();
     host.capture = microphone_;
     host.echoLog = options_.echoLog;
+    host.logSink = [this](LogLevel level, std::string_view text) {
+        lines_.push_back({level, std::string(text)});
+    };
     host.beforeStart = [this](Engine& engine) {
         system_->AttachLog(&engine.log());
-        engine.log().AddSink([this](LogLevel level, std::string_view text) {
-            lines_.push_back({level, std::string(text)});
-        });
         if (options_.display) options_.display->Attach(engine);
     };
     host_ = std::make_unique<GameHost>(std::move(host));

@@ -25,6 +25,7 @@ Engine::Engine(Setup setup)
       clock_(std::move(setup.clock)),
       system_(std::move(setup.system)) {
     log_.SetEcho(setup.echoLog);
+    if (setup.logSink) log_.AddSink(std::move(setup.logSink));
     if (!clock_) clock_ = std::make_shared<ManualClock>();
     if (!system_) system_ = std::make_shared<NoSystemServices>();
     std::error_code ec;

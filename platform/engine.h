@@ -291,6 +291,8 @@ class Engine {
         std::shared_ptr<Clock> clock;            ///< device clocks
         std::shared_ptr<SystemServices> system;  ///< language and browser
         bool echoLog = true;
+        /// Sees every log line from the start, the loading of the preference store included.
+        Log::Sink logSink;
     };
     explicit Engine(Setup setup);
     Engine(const Engine&) = delete;

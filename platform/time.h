@@ -1,5 +1,6 @@
 #pragma once
 // Frame time as components read it, and the device clocks the engine reads it from.
+#include <cmath>
 #include <cstdint>
 
 namespace farm {
@@ -43,14 +44,24 @@ class ManualClock final : public Clock {
     /// Moves both clocks on by `seconds` (a simulated frame).
     void Advance(double seconds) {
         real_ += seconds;
-        utc_ += static_cast<int64_t>(seconds * kTicksPerSecond);
+        AdvanceUtc(seconds);
     }
-    /// Moves only the wall clock (the device's clock is changed, or the app was closed).
-    void AdvanceUtc(double seconds) { utc_ += static_cast<int64_t>(seconds * kTicksPerSecond); }
-    void SetUtc(int64_t ticks) { utc_ = ticks; }
+    /// Moves only the wall clock (the device's clock is changed, or the app was closed). Parts of
+    /// a tick carry over, so sixty frames of 1/60 s make exactly one second.
+    void AdvanceUtc(double seconds) {
+        double ticks = seconds * kTicksPerSecond + tickCarry_;
+        auto whole = static_cast<int64_t>(std::floor(ticks));
+        tickCarry_ = ticks - static_cast<double>(whole);
+        utc_ += whole;
+    }
+    void SetUtc(int64_t ticks) {
+        utc_ = ticks;
+        tickCarry_ = 0;
+    }
 
   private:
     double real_ = 0;
+    double tickCarry_ = 0;
     int64_t utc_;
 };
 

@@ -122,3 +122,16 @@ TEST_F(EngineTest, ARoutineMayStopItselfWhileRunning) {
 
 }  // namespace
 }  // namespace farm::test
+
+namespace farm::test {
+namespace {
+
+TEST(ManualClockTest, SixtyFramesOfASixtiethMakeOneSecondOfTicks) {
+    ManualClock clock(0);
+    for (int i = 0; i < 600; ++i) clock.Advance(1.0 / 60.0);
+    EXPECT_NEAR(static_cast<double>(clock.UtcNowTicks()), 10.0 * kTicksPerSecond, 1.0);
+    EXPECT_NEAR(clock.RealSeconds(), 10.0, 1e-9);
+}
+
+}  // namespace
+}  // namespace farm::test
