@@ -1,5 +1,6 @@
 // The "expect" step: a preference value, a label's text, an object's activity or a log line.
 #include <algorithm>
+#include <filesystem>
 #include <string_view>
 
 #include "app/prefs_json.h"
@@ -12,7 +13,7 @@ namespace farm {
 
 namespace {
 
-enum class Kind { Pref, Label, Active, Log };
+enum class Kind { Pref, Label, Active, Log, File };
 
 struct KindDef {
     Kind kind;
@@ -21,10 +22,9 @@ struct KindDef {
 };
 
 constexpr KindDef kKinds[] = {
-    {Kind::Pref, "pref", {"equals", "exists"}},
-    {Kind::Label, "label", {"text", "text"}},
-    {Kind::Active, "active", {"equals", "equals"}},
-    {Kind::Log, "log", {"level", "exists"}},
+    {Kind::Pref, "pref", {"equals", "exists"}},     {Kind::Label, "label", {"text", "text"}},
+    {Kind::Active, "active", {"equals", "equals"}}, {Kind::Log, "log", {"level", "exists"}},
+    {Kind::File, "file", {"size", "exists"}},
 };
 
 const KindDef* KindOf(const Json& e, std::string& error) {
@@ -32,13 +32,15 @@ const KindDef* KindOf(const Json& e, std::string& error) {
     for (const KindDef& k : kKinds) {
         if (!e.contains(std::string(k.key))) continue;
         if (found) {
-            error = "an expectation checks one of \"pref\", \"label\", \"active\", \"log\"";
+            error =
+                "an expectation checks one of \"pref\", \"label\", \"active\", \"log\", "
+                "\"file\"";
             return nullptr;
         }
         found = &k;
     }
     if (!found) {
-        error = "an expectation wants \"pref\", \"label\", \"active\" or \"log\"";
+        error = "an expectation wants \"pref\", \"label\", \"active\", \"log\" or \"file\"";
         return nullptr;
     }
     for (const auto& [field, value] : e.items())
@@ -92,6 +94,14 @@ bool CheckExpect(const Json& step, std::string& error) {
                 return true;
             error = "\"level\" wants \"info\", \"warning\" or \"error\"";
             return false;
+        case Kind::File:
+            if (!CheckString(e, "file", error)) return false;
+            if (e.contains("exists") && !CheckBool(e, "exists", error)) return false;
+            if (e.contains("size") && !(e["size"].is_number_unsigned())) {
+                error = "\"size\" wants a whole number of bytes";
+                return false;
+            }
+            return true;
     }
     return false;
 }
@@ -194,6 +204,23 @@ StepResult ExpectLog(ScenarioSession& s, const Json& e) {
                             " log lines" + near);
 }
 
+/// A file in the game's private data folder (path relative to it): present, absent, or its size.
+StepResult ExpectFile(ScenarioSession& s, const Json& e) {
+    const std::string& name = e["file"].get_ref<const std::string&>();
+    std::filesystem::path path = s.dataDir() / name;
+    std::error_code ec;
+    bool present = std::filesystem::is_regular_file(path, ec);
+    bool want = e.value("exists", true);
+    if (present != want)
+        return StepResult::Fail(JsonQuoted(name) + (present ? " exists" : " does not exist") +
+                                " in the data folder");
+    if (!present || !e.contains("size")) return StepResult::Pass();
+    auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size == e["size"].get<uint64_t>()) return StepResult::Pass();
+    return StepResult::Fail(JsonQuoted(name) + " holds " + std::to_string(size) +
+                            " bytes, expected " + e["size"].dump());
+}
+
 StepResult RunExpect(ScenarioSession& s, const Json& step) {
     const Json& e = step["expect"];
     std::string error;
@@ -206,6 +233,8 @@ StepResult RunExpect(ScenarioSession& s, const Json& step) {
             return ExpectActive(s, e);
         case Kind::Log:
             return ExpectLog(s, e);
+        case Kind::File:
+            return ExpectFile(s, e);
     }
     return StepResult::Abort("unknown expectation");
 }

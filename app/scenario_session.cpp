@@ -28,6 +28,7 @@ bool ScenarioSession::Start(std::string& error) {
     host.clock = clock_;
     host.system = system_;
     host.audioOut = std::make_shared<NullAudioOutput>();
+    microphone_->UseClock(clock_);
     host.capture = microphone_;
     host.echoLog = options_.echoLog;
     host.logSink = [this](LogLevel level, std::string_view text) {

@@ -76,6 +76,7 @@ bool TestMicrophone::Open(const std::string& device, int frequency) {
     open_ = true;
     rate_ = frequency;
     pending_ = 0;
+    if (clock_) lastRead_ = clock_->RealSeconds();
     Rewind();
     return true;
 }
@@ -87,9 +88,16 @@ void TestMicrophone::Rewind() {
 
 int TestMicrophone::Read(float* out, int maxFrames, double frameSeconds) {
     if (!open_ || mode_ == Mode::None) return -1;
-    if (frameSeconds > 0) pending_ += frameSeconds * rate_;
+    if (clock_) {
+        double now = clock_->RealSeconds();
+        pending_ += std::max(0.0, now - lastRead_) * rate_;
+        lastRead_ = now;
+    } else if (frameSeconds > 0) {
+        pending_ += frameSeconds * rate_;
+    }
     const int due =
-        static_cast<int>(std::min(std::floor(pending_), double(std::max(maxFrames, 0))));
+        // The nudge keeps clock sums like 180 × (1/60) × 16000 from landing a hair under a whole.
+        static_cast<int>(std::min(std::floor(pending_ + 1e-6), double(std::max(maxFrames, 0))));
     pending_ -= due;
     const size_t fromFeed = std::min(static_cast<size_t>(due), playing_.size() - cursor_);
     std::copy_n(playing_.begin() + static_cast<ptrdiff_t>(cursor_), fromFeed, out);

@@ -1,6 +1,7 @@
 #pragma once
 // The microphone of headless runs: no device, silence, or a recording played once per opening.
 // Every frame delivers exactly its frame time of samples, so runs are repeatable.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ class TestMicrophone final : public CaptureBackend {
     /// A WAV file's samples (channels averaged) as FeedSamples; false with `error` when unreadable.
     bool FeedWav(const std::string& path, std::string& error);
 
+    /// Times delivery by this clock instead of the frame time: a device hears nothing from before
+    /// it was opened, even when it opens in the middle of a frame.
+    void UseClock(std::shared_ptr<Clock> clock) { clock_ = std::move(clock); }
+
     Mode mode() const { return mode_; }
     bool isOpen() const { return open_; }
     int openRate() const { return rate_; }
@@ -46,6 +51,8 @@ class TestMicrophone final : public CaptureBackend {
     bool open_ = false;
     int rate_ = 0;
     double pending_ = 0;  // frames due but not yet delivered
+    std::shared_ptr<Clock> clock_;
+    double lastRead_ = 0;  // clock time up to which frames were delivered
 };
 
 }  // namespace farm
