@@ -2,34 +2,13 @@
 // meterWindowSamples samples. A reading must not touch the heap.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <random>
 
 #include "animals/voice_animal_recorder.h"
 #include "animals/voice_samples.h"
 #include "backends/headless/test_microphone.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Counting allocations means replacing the global operators; GCC mistakes the pair for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/allocation_counter.h"
 
 namespace farm {
 namespace {
@@ -74,7 +53,7 @@ struct RecordingScene {
 
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "farm-bench-meter";
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
-    Engine engine{Engine::Setup{dir, clock, nullptr, false}};
+    Engine engine{Engine::Setup{.dataDir = dir, .clock = clock, .echoLog = false}};
     std::shared_ptr<TestMicrophone> mic = std::make_shared<TestMicrophone>();
     VoiceAnimalRecorder* recorder = nullptr;
 };
@@ -84,13 +63,13 @@ void BM_FrameWithMeter(benchmark::State& state) {
     const bool record = state.range(0) != 0;
     RecordingScene scene(record, static_cast<int>(state.range(1)));
     long long readings = 0;
-    const long long before = g_allocations;
+    const long long before = farm::test::AllocationCount();
     for (auto _ : state) {
         const float last = scene.recorder->Db();
         scene.Frame();
         readings += scene.recorder->Db() != last;
     }
-    const long long allocations = g_allocations - before;
+    const long long allocations = farm::test::AllocationCount() - before;
     if (record && !scene.recorder->IsRecording()) state.SkipWithError("the recording ended");
     state.counters["readings"] = double(readings);
     state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
@@ -111,7 +90,7 @@ void BM_MeterWindow(benchmark::State& state) {
     clip->SetData(Noise(kRate * 4, 0.5f), 0);
     std::vector<float> scratch(2 * static_cast<size_t>(window));
     const std::span<float> view(scratch.data(), static_cast<size_t>(window));
-    const long long before = g_allocations;
+    const long long before = farm::test::AllocationCount();
     int pos = window;
     for (auto _ : state) {
         clip->GetData(view, pos - window);
@@ -119,7 +98,7 @@ void BM_MeterWindow(benchmark::State& state) {
         pos = pos + 267 < clip->samples() ? pos + 267 : window;
     }
     state.counters["allocs_per_reading"] =
-        double(g_allocations - before) / double(state.iterations());
+        double(farm::test::AllocationCount() - before) / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * window);
 }
 BENCHMARK(BM_MeterWindow)->Arg(1024)->Arg(4096);

@@ -2,78 +2,12 @@
 // flush costs one durable file replace.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "platform/storage.h"
-
-namespace {
-
-// Counts every heap allocation in the process; the read benchmarks compare it before and after.
-std::atomic<uint64_t> g_allocations{0};
-
-void* CountedAlloc(std::size_t size, std::size_t align = 0) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    void* p = align > alignof(std::max_align_t)
-                  ? std::aligned_alloc(align, (size + align - 1) / align * align)
-                  : std::malloc(size ? size : 1);
-    return p;
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = CountedAlloc(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    if (void* p = CountedAlloc(size, static_cast<std::size_t>(align))) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return operator new(size, align);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return CountedAlloc(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return CountedAlloc(size);
-}
-// GCC cannot see that these pair with the replaced operator new above.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/allocation_counter.h"
 
 namespace {
 
@@ -132,13 +66,13 @@ template <class Read>
 void RunReads(benchmark::State& state, Read read) {
     Fixture f;
     std::vector<std::string_view> views(f.keys.begin(), f.keys.end());
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = farm::test::AllocationCount();
     size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(read(f.store, views[i]));
         if (++i == views.size()) i = 0;
     }
-    const uint64_t allocations = g_allocations.load() - before;
+    const uint64_t allocations = farm::test::AllocationCount() - before;
     state.counters["keys"] = static_cast<double>(f.store.Entries().size());
     state.counters["allocs_per_read"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());

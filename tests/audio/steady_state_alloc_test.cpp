@@ -1,59 +1,11 @@
 // The mixer and the microphone run every frame: once warmed up they must not touch the heap.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "backends/headless/null_audio_output.h"
 #include "backends/headless/test_microphone.h"
 #include "tests/audio/audio_test_util.h"
 #include "tests/engine/engine_fixture.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-namespace {
-void* Counted(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-}  // namespace
-
-// Every plain form is replaced, so each allocation and its release pair up.
-void* operator new(std::size_t size) {
-    if (void* p = Counted(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    if (void* p = Counted(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return Counted(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return Counted(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
+#include "tests/support/allocation_counter.h"
 
 namespace farm {
 namespace {
@@ -79,12 +31,12 @@ TEST_F(SteadyState, MixingAndRecordingDoNotAllocatePerFrame) {
     micSource.Play();
     Frames(10);
 
-    const long before = g_allocations.load();
+    const long before = farm::test::AllocationCount();
     for (int i = 0; i < 120; ++i) {
         mic.Pump(1.0 / 60);
         mixer.Produce(engine(), mixer.FramesFor(1.0 / 60));
     }
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(farm::test::AllocationCount() - before, 0);
     EXPECT_TRUE(mic.IsRecording(""));
     EXPECT_GT(mixer.framesProduced(), 48000);
 }

@@ -1,25 +1,7 @@
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "engine/draw_list.h"
+#include "tests/support/allocation_counter.h"
 #include "ui_fixture.h"
-
-// Counts heap allocations so that a test can show a steady frame makes none.
-namespace {
-std::atomic<long> g_allocations{0};
-}
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace farm::test {
 namespace {
@@ -230,10 +212,10 @@ TEST_F(DrawListTest, SteadyFrameBuildsWithoutHeapAllocation) {
     }
     MakeCanvas("Second", 3);
     BuildDrawLists(engine(), lists);  // grows the lists once
-    long before = g_allocations.load();
+    long before = farm::test::AllocationCount();
     BuildDrawLists(engine(), lists);
     BuildDrawLists(engine(), lists);
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(farm::test::AllocationCount() - before, 0);
     EXPECT_EQ(lists.sprites.size(), 20u);
     EXPECT_EQ(lists.ui.size(), 40u);
 }
