@@ -287,12 +287,12 @@ class SystemServices {
 class Engine {
   public:
     struct Setup {
-        std::filesystem::path dataDir;           ///< private data folder (preference file, voices)
-        std::shared_ptr<Clock> clock;            ///< device clocks
-        std::shared_ptr<SystemServices> system;  ///< language and browser
+        std::filesystem::path dataDir{};           ///< private data folder (preference file, voices)
+        std::shared_ptr<Clock> clock{};            ///< device clocks
+        std::shared_ptr<SystemServices> system{};  ///< language and browser
         bool echoLog = true;
         /// Sees every log line from the start, the loading of the preference store included.
-        Log::Sink logSink;
+        Log::Sink logSink{};
     };
     explicit Engine(Setup setup);
     Engine(const Engine&) = delete;

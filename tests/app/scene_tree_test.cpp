@@ -15,7 +15,7 @@ class SceneTreeTest : public ::testing::Test {
   protected:
     SceneTreeTest()
         : folder_("farm-scene-tree-"),
-          engine_(Engine::Setup{folder_.path(), nullptr, nullptr, false}) {
+          engine_(Engine::Setup{.dataDir = folder_.path(), .echoLog = false}) {
         GameObject& canvas = engine_.CreateObject("Canvas");
         canvas.AddComponent<Canvas>();
         GameObject& panel = engine_.CreateObject("Panel", &canvas);

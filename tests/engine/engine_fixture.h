@@ -54,7 +54,8 @@ class EngineTest : public ::testing::Test {
         engine_.reset();
         clock_ = std::make_shared<ManualClock>();
         system_ = std::make_shared<FixedSystem>(lang);
-        engine_ = std::make_unique<Engine>(Engine::Setup{dir_.path(), clock_, system_, false});
+        engine_ = std::make_unique<Engine>(Engine::Setup{
+            .dataDir = dir_.path(), .clock = clock_, .system = system_, .echoLog = false});
         engine_->log().StartCapture();
     }
     Engine& engine() { return *engine_; }
