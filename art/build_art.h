@@ -1,0 +1,12 @@
+#pragma once
+// Makes every sprite of sprite_names.h at start-up: emoji glyphs and shapes drawn in code, each
+// uploaded as a texture of `textures` and put into `library` by name.
+#include "backends/sdl/texture_store.h"
+#include "platform/log.h"
+#include "platform/render.h"
+
+namespace farm {
+
+void BuildArt(SDL_Renderer* renderer, TextureStore& textures, SpriteLibrary& library, Log& log);
+
+}  // namespace farm

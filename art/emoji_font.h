@@ -1,0 +1,31 @@
+#pragma once
+// Colour emoji glyphs from Noto Color Emoji through SDL_ttf. The font holds one bitmap strike,
+// so it opens at that size only.
+#include <string>
+
+#include "backends/sdl/sdl_handles.h"
+#include "platform/log.h"
+
+namespace farm {
+
+class EmojiFont {
+  public:
+    static constexpr int kStrikeSize = 109;
+    static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+
+    /// Opens the font and checks that it gives colour; a warning when it does not.
+    explicit EmojiFont(Log& log, const std::string& path = kDefaultPath);
+    /// Colour glyphs can be rendered.
+    bool available() const { return available_; }
+    /// The glyph (or sequence) in colour; nullptr when unavailable or SDL_ttf fails.
+    SurfacePtr Render(const char* utf8) const;
+
+  private:
+    FontPtr font_;
+    bool available_ = false;
+};
+
+/// True when some visible pixel of `surface` is clearly coloured, not grey.
+bool HasColour(const SDL_Surface* surface);
+
+}  // namespace farm

@@ -1,0 +1,64 @@
+#pragma once
+// For the software renderer: it blends an unscaled, unturned copy several times faster than a
+// scaled or turned one, so textures drawn at another size or angle are kept resized, mirrored and
+// turned as they are drawn. A variant is made only when it is asked for again, so that a sprite
+// whose size or angle animates does not make a texture every frame; least recently used go first.
+#include <array>
+#include <cstdint>
+#include <list>
+#include <unordered_map>
+
+#include "backends/sdl/texture_store.h"
+
+namespace farm {
+
+struct Variant {
+    int id = -1;
+    int width = 0, height = 0;  ///< the drawn size before turning
+    bool mirrorX = false, mirrorY = false;
+    float angle = 0;  ///< degrees clockwise on screen, about the centre
+};
+
+class ScaledTextures {
+  public:
+    /// Larger results are not kept: the renderer scales those itself. Opaque pictures (the
+    /// ground) may be larger: their unscaled copy is a plain memory copy.
+    static constexpr int kMaxPixels = 512 * 512;
+    static constexpr int kMaxOpaquePixels = 2048 * 2048;
+
+    ScaledTextures(SDL_Renderer* renderer, const TextureStore& store, size_t capacity = 512)
+        : renderer_(renderer), store_(store), capacity_(capacity ? capacity : 1) {}
+    ScaledTextures(const ScaledTextures&) = delete;
+    ScaledTextures& operator=(const ScaledTextures&) = delete;
+
+    /// The variant's texture (a turned one is the size of the turned rectangle's bounds, centred
+    /// where the rectangle's centre goes); nullptr when the caller should draw the original
+    /// (first request, too large, no picture kept).
+    SDL_Texture* Get(const Variant& v);
+
+    size_t size() const { return entries_.size(); }
+    uint64_t made() const { return made_; }
+
+  private:
+    struct Entry {
+        uint64_t key;
+        TexturePtr texture;
+    };
+    using Lru = std::list<Entry>;
+    static uint64_t Key(const Variant& v, int tenthsOfDegree);
+    /// True when `key` was asked for recently; remembers it otherwise.
+    bool SeenBefore(uint64_t key);
+    TexturePtr Make(const Variant& v) const;
+    TexturePtr Turn(SDL_Texture* upright, const Variant& v) const;
+
+    SDL_Renderer* renderer_;
+    const TextureStore& store_;
+    size_t capacity_;
+    Lru entries_;  // most recently used first
+    std::unordered_map<uint64_t, Lru::iterator> index_;
+    std::array<uint64_t, 64> recent_{};  // keys asked for once, in a ring
+    size_t nextRecent_ = 0;
+    uint64_t made_ = 0;
+};
+
+}  // namespace farm

@@ -1,0 +1,191 @@
+#include "backends/sdl/sdl_input.h"
+
+#include "platform/input.h"
+#include "platform/render.h"
+
+namespace farm {
+
+SdlInput::SdlInput(Engine& engine, SDL_Window* window)
+    : engine_(engine), input_(engine.Get<Input>()), window_(window) {
+    UpdateScreenSize();
+}
+
+bool SdlInput::PollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event);
+    return !engine_.QuitRequested();
+}
+
+void SdlInput::Handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            engine_.RequestQuit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            SetPaused(true);
+            break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(false);
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindow(event.window);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            HandleKey(event.key);
+            break;
+        case SDL_TEXTINPUT:
+            input_.AddText(event.text.text);
+            break;
+        case SDL_MOUSEMOTION:
+            // Touches also arrive as mouse events; each press is taken once, as a touch.
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            input_.PointerMove(Input::kMouseId, FromWindow(static_cast<float>(event.motion.x),
+                                                           static_cast<float>(event.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            HandleMouseButton(event.button);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            HandleTouch(event.tfinger);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlInput::HandleKey(const SDL_KeyboardEvent& e) {
+    bool down = e.type == SDL_KEYDOWN;
+    if (e.repeat) {
+        // Input counts the press itself; held backspace keeps deleting.
+        if (down && e.keysym.sym == SDLK_BACKSPACE) input_.AddText("\b");
+        return;
+    }
+    const char* name = SDL_GetKeyName(e.keysym.sym);
+    if (name && *name) input_.SetKey(name, down);
+}
+
+void SdlInput::HandleMouseButton(const SDL_MouseButtonEvent& e) {
+    if (e.which == SDL_TOUCH_MOUSEID) return;
+    bool down = e.type == SDL_MOUSEBUTTONDOWN;
+    Vec2 at = FromWindow(static_cast<float>(e.x), static_cast<float>(e.y));
+    switch (e.button) {
+        case SDL_BUTTON_LEFT:
+            if (down)
+                input_.PointerDown(Input::kMouseId, at);
+            else
+                input_.PointerUp(Input::kMouseId, at);
+            break;
+        case SDL_BUTTON_RIGHT:
+            input_.SetMouseButton(1, down);
+            break;
+        case SDL_BUTTON_MIDDLE:
+            input_.SetMouseButton(2, down);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlInput::HandleTouch(const SDL_TouchFingerEvent& e) {
+    if (e.touchId == SDL_MOUSE_TOUCHID) return;  // touches SDL made up from the mouse
+    const Screen& screen = engine_.Get<Screen>();
+    Vec2 at{e.x * static_cast<float>(screen.width), (1 - e.y) * static_cast<float>(screen.height)};
+    int slot = FingerSlot(e.fingerId, e.type == SDL_FINGERDOWN);
+    if (slot < 0) return;  // more fingers than kept, or one whose press was never seen
+    switch (e.type) {
+        case SDL_FINGERDOWN:
+            input_.PointerDown(slot, at);
+            break;
+        case SDL_FINGERMOTION:
+            input_.PointerMove(slot, at);
+            break;
+        case SDL_FINGERUP:
+            input_.PointerUp(slot, at);
+            fingerUsed_[slot] = false;
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlInput::HandleWindow(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            UpdateScreenSize();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            SetFocus(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            SetFocus(false);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            engine_.RequestQuit();
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlInput::SetPaused(bool paused) {
+    // SDL reports both "will" and "did" for each move; the engine hears it once.
+    if (paused == paused_) return;
+    paused_ = paused;
+    engine_.SetPaused(paused);
+}
+
+void SdlInput::SetFocus(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    if (!focused) {
+        input_.ReleaseAll();
+        fingerUsed_.fill(false);
+    }
+    engine_.SetFocus(focused);
+}
+
+void SdlInput::UpdateScreenSize() {
+    if (!window_) return;
+    int w = 0, h = 0;
+    if (SDL_Renderer* r = SDL_GetRenderer(window_)) SDL_GetRendererOutputSize(r, &w, &h);
+    if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    Screen& screen = engine_.Get<Screen>();
+    screen.width = w;
+    screen.height = h;
+}
+
+Vec2 SdlInput::FromWindow(float x, float y) const {
+    const Screen& screen = engine_.Get<Screen>();
+    float scale = 1;
+    if (window_) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        if (ww > 0) scale = static_cast<float>(screen.width) / static_cast<float>(ww);
+    }
+    // Pixel rows count up from the bottom row, which is 0.
+    return {x * scale, static_cast<float>(screen.height) - 1 - y * scale};
+}
+
+int SdlInput::FingerSlot(SDL_FingerID finger, bool claim) {
+    for (int i = 0; i < kMaxFingers; ++i)
+        if (fingerUsed_[i] && fingers_[i] == finger) return i;
+    if (!claim) return -1;
+    for (int i = 0; i < kMaxFingers; ++i)
+        if (!fingerUsed_[i]) {
+            fingerUsed_[i] = true;
+            fingers_[i] = finger;
+            return i;
+        }
+    return -1;
+}
+
+}  // namespace farm

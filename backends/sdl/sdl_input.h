@@ -1,0 +1,51 @@
+#pragma once
+// SDL's events into the engine: keys, mouse and touches into Input, window size into Screen,
+// the app's background and focus into the engine's pause and focus hooks, and quit.
+#include <SDL.h>
+
+#include <array>
+
+#include "platform/engine.h"
+#include "platform/math.h"
+
+namespace farm {
+
+class Input;
+
+class SdlInput {
+  public:
+    static constexpr int kMaxFingers = 16;
+
+    /// `window` may be null (tests): pointer positions are then taken as pixels of the Screen.
+    SdlInput(Engine& engine, SDL_Window* window);
+
+    /// Takes every waiting event. Returns false once the app has been asked to quit.
+    bool PollEvents();
+    void Handle(const SDL_Event& event);
+
+    bool paused() const { return paused_; }
+    /// Reads the drawable size into the engine's Screen.
+    void UpdateScreenSize();
+
+  private:
+    void HandleKey(const SDL_KeyboardEvent& e);
+    void HandleMouseButton(const SDL_MouseButtonEvent& e);
+    void HandleTouch(const SDL_TouchFingerEvent& e);
+    void HandleWindow(const SDL_WindowEvent& e);
+    void SetPaused(bool paused);
+    void SetFocus(bool focused);
+    /// A window point (origin top left) as a screen pixel (origin bottom left).
+    Vec2 FromWindow(float x, float y) const;
+    /// A slot number for a finger: small ids from 0, reused like a phone's.
+    int FingerSlot(SDL_FingerID finger, bool claim);
+
+    Engine& engine_;
+    Input& input_;
+    SDL_Window* window_;
+    std::array<SDL_FingerID, kMaxFingers> fingers_{};
+    std::array<bool, kMaxFingers> fingerUsed_{};
+    bool paused_ = false;
+    bool focused_ = true;
+};
+
+}  // namespace farm

@@ -1,0 +1,180 @@
+#include "backends/sdl/sdl_renderer.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+
+namespace farm {
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const TextureStore& textures, Log& log,
+                         RendererSettings settings)
+    : renderer_(renderer),
+      textures_(textures),
+      log_(log),
+      fonts_(std::move(settings.fonts), log),
+      text_(renderer, fonts_, settings.textCacheCapacity),
+      scaled_(renderer, textures) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+void SdlRenderer::Draw(const DrawLists& lists) {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    outputHeight_ = height;
+    View view{};
+    bool world = lists.camera && height > 0;
+    if (world) {
+        const Camera& cam = *lists.camera;
+        Vec3 at = cam.gameObject().position();
+        float halfHeight = cam.orthographicSize > 0 ? cam.orthographicSize : 5.0f;
+        view = {at.x, at.y, static_cast<float>(height) / (2 * halfHeight),
+                static_cast<float>(width), static_cast<float>(height)};
+    }
+    // An opaque ground over the whole view paints every pixel: clearing first is wasted work.
+    if (!world || lists.sprites.empty() || !CoversView(lists.sprites.front(), view)) {
+        SDL_Color clear = ToSdl(lists.clearColor);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+        SDL_RenderClear(renderer_);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (world)
+        for (const SpriteDrawItem& item : lists.sprites) DrawSprite(item, view);
+    for (const UiDrawItem& item : lists.ui) {
+        if (item.kind == UiDrawItem::Kind::Image)
+            DrawImage(item);
+        else
+            DrawText(item);
+    }
+}
+
+bool SdlRenderer::CoversView(const SpriteDrawItem& item, const View& view) const {
+    if (!item.sprite || item.color.a < 1 || std::fabs(item.rotationZ) >= 0.001f) return false;
+    if (!textures_.Opaque(item.sprite->texture)) return false;
+    float w = std::fabs(item.size.x) * view.pixelsPerUnit;
+    float h = std::fabs(item.size.y) * view.pixelsPerUnit;
+    bool mirrorX = (item.size.x < 0) != item.flipX, mirrorY = (item.size.y < 0) != item.flipY;
+    float px = mirrorX ? 1 - item.pivot.x : item.pivot.x;
+    float py = mirrorY ? 1 - item.pivot.y : item.pivot.y;
+    float left = view.width / 2 + (item.position.x - view.centreX) * view.pixelsPerUnit - px * w;
+    float top =
+        view.height / 2 - (item.position.y - view.centreY) * view.pixelsPerUnit - (1 - py) * h;
+    // A pixel of margin for the rounding of the drawn rectangle.
+    return left <= -1 && top <= -1 && left + w >= view.width + 1 && top + h >= view.height + 1;
+}
+
+void SdlRenderer::DrawSprite(const SpriteDrawItem& item, const View& view) {
+    if (!item.sprite || item.color.a <= 0) return;
+    SDL_Texture* texture = textures_.Get(item.sprite->texture);
+    if (!texture) return;
+    float w = std::fabs(item.size.x) * view.pixelsPerUnit;
+    float h = std::fabs(item.size.y) * view.pixelsPerUnit;
+    if (w < 0.01f || h < 0.01f) return;
+
+    // Mirroring turns the sprite about its pivot; SDL mirrors inside the rectangle, so the
+    // rectangle moves to keep the pivot in place.
+    bool mirrorX = (item.size.x < 0) != item.flipX;
+    bool mirrorY = (item.size.y < 0) != item.flipY;
+    float px = mirrorX ? 1 - item.pivot.x : item.pivot.x;
+    float py = mirrorY ? 1 - item.pivot.y : item.pivot.y;
+    float sx = view.width / 2 + (item.position.x - view.centreX) * view.pixelsPerUnit;
+    float sy = view.height / 2 - (item.position.y - view.centreY) * view.pixelsPerUnit;
+    SDL_FPoint centre{px * w, (1 - py) * h};
+    SDL_FRect dst{sx - centre.x, sy - centre.y, w, h};
+
+    // Off screen whichever way it turns.
+    float reach = w + h;
+    if (sx + reach < 0 || sx - reach > view.width || sy + reach < 0 || sy - reach > view.height)
+        return;
+
+    if (std::fabs(item.rotationZ) < 0.001f) {
+        SDL_Rect whole{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                       static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+        CopyUpright(item.sprite->texture, texture, item.color, whole, mirrorX, mirrorY);
+        return;
+    }
+    // The world turns counter-clockwise with y up; SDL turns clockwise with y down.
+    float angle = -item.rotationZ;
+    if (software_) {
+        int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
+        if (SDL_Texture* turned =
+                scaled_.Get({item.sprite->texture, iw, ih, mirrorX, mirrorY, angle})) {
+            // The rectangle's centre turns about the pivot; the turned picture is centred there.
+            float rad = angle * kPi / 180.0f, c = std::cos(rad), s = std::sin(rad);
+            float dx = w / 2 - centre.x, dy = h / 2 - centre.y;
+            float cx = sx + dx * c - dy * s, cy = sy + dx * s + dy * c;
+            int tw = 0, th = 0;
+            SDL_QueryTexture(turned, nullptr, nullptr, &tw, &th);
+            SDL_Rect to{static_cast<int>(std::lround(cx - tw / 2.0f)),
+                        static_cast<int>(std::lround(cy - th / 2.0f)), tw, th};
+            Tint(turned, item.color);
+            SDL_RenderCopy(renderer_, turned, nullptr, &to);
+            return;
+        }
+    }
+    Tint(texture, item.color);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, &centre,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderer::CopyUpright(int id, SDL_Texture* texture, const Color& colour, SDL_Rect dst,
+                              bool mirrorX, bool mirrorY, const SDL_Rect* clip) {
+    if (dst.w <= 0 || dst.h <= 0) return;
+    SDL_Rect part = clip ? *clip : SDL_Rect{0, 0, dst.w, dst.h};  // in the drawn size's pixels
+    // An opaque picture drawn opaque needs no blending, the software renderer's fastest copy.
+    SDL_BlendMode blend =
+        !textures_.Opaque(id) || colour.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    if (software_) {
+        if (SDL_Texture* resized = scaled_.Get({id, dst.w, dst.h, mirrorX, mirrorY, 0})) {
+            Tint(resized, colour);
+            SDL_SetTextureBlendMode(resized, blend);
+            SDL_Rect to{dst.x + part.x, dst.y + part.y, part.w, part.h};
+            SDL_RenderCopy(renderer_, resized, &part, &to);
+            return;
+        }
+    }
+    Tint(texture, colour);
+    SDL_SetTextureBlendMode(texture, blend);
+    int texW = 0, texH = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH);
+    // The part of the drawn rectangle, as a part of the texture (mirroring flips which part).
+    double sx = static_cast<double>(texW) / dst.w, sy = static_cast<double>(texH) / dst.h;
+    int px = mirrorX ? dst.w - part.x - part.w : part.x;
+    int py = mirrorY ? dst.h - part.y - part.h : part.y;
+    SDL_Rect src{static_cast<int>(std::lround(px * sx)), static_cast<int>(std::lround(py * sy)),
+                 static_cast<int>(std::lround(part.w * sx)),
+                 static_cast<int>(std::lround(part.h * sy))};
+    SDL_Rect to{dst.x + part.x, dst.y + part.y, part.w, part.h};
+    if (src.w <= 0 || src.h <= 0) return;
+    int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+    if (flip == 0)
+        SDL_RenderCopy(renderer_, texture, &src, &to);
+    else
+        SDL_RenderCopyEx(renderer_, texture, &src, &to, 0, nullptr,
+                         static_cast<SDL_RendererFlip>(flip));
+}
+
+bool SdlRenderer::SaveScreenshot(const std::filesystem::path& path) {
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) {
+        log_.Error(std::string("SdlRenderer: no picture to save: ") + SDL_GetError());
+        return false;
+    }
+    SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24));
+    if (!shot || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels,
+                                      shot->pitch) != 0) {
+        log_.Error(std::string("SdlRenderer: cannot read the picture: ") + SDL_GetError());
+        return false;
+    }
+    if (IMG_SavePNG(shot.get(), path.string().c_str()) != 0) {
+        log_.Error("SdlRenderer: cannot save the screenshot " + path.string() + ": " +
+                   IMG_GetError());
+        return false;
+    }
+    log_.Info("SdlRenderer: screenshot saved to " + path.string());
+    return true;
+}
+
+}  // namespace farm

@@ -1,0 +1,87 @@
+#include "backends/sdl/sdl_window.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace farm {
+
+namespace {
+
+bool OffscreenAsked(const WindowSettings& settings) {
+    if (settings.offscreen) return true;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver && std::strcmp(driver, "offscreen") == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowSettings& settings, Log& log) {
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    // The driver must be chosen before the video subsystem starts.
+    if (OffscreenAsked(settings)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log.Error(std::string("SdlWindow: cannot start SDL video: ") + SDL_GetError());
+        return nullptr;
+    }
+    w->videoInit_ = true;
+    // SDL falls back to the offscreen driver by itself when no display answers.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    w->offscreen_ = driver && std::strcmp(driver, "offscreen") == 0;
+    // Otherwise SDL presents the software picture through an OpenGL context of its own, which
+    // offscreen means a software GL doing the work a second time.
+    if (w->offscreen_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (TTF_Init() != 0) {
+        log.Error(std::string("SdlWindow: cannot start SDL_ttf: ") + TTF_GetError());
+        return nullptr;
+    }
+    w->ttfInit_ = true;
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (w->offscreen_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    w->window_.reset(SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, settings.width, settings.height,
+                                      flags));
+    if (!w->window_) {
+        log.Error(std::string("SdlWindow: cannot create the window: ") + SDL_GetError());
+        return nullptr;
+    }
+
+    w->software_ = settings.software || w->offscreen_;
+    Uint32 rflags = w->software_ ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    if (settings.vsync && !w->software_) rflags |= SDL_RENDERER_PRESENTVSYNC;
+    w->renderer_.reset(SDL_CreateRenderer(w->window_.get(), -1, rflags));
+    if (!w->renderer_ && !w->software_) {
+        log.Warning(std::string("SdlWindow: no accelerated renderer (") + SDL_GetError() +
+                    "), using the software renderer");
+        w->software_ = true;
+        w->renderer_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!w->renderer_) {
+        log.Error(std::string("SdlWindow: cannot create a renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(w->renderer_.get(), &info) == 0) {
+        // The software renderer reports vsync without waiting for any display.
+        w->vsync_ = !w->software_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        log.Info(std::string("SdlWindow: video ") + (driver ? driver : "?") + ", renderer " +
+                 (info.name ? info.name : "?") + (w->vsync_ ? ", vsync" : ""));
+    }
+    SDL_SetRenderDrawBlendMode(w->renderer_.get(), SDL_BLENDMODE_BLEND);
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    renderer_.reset();
+    window_.reset();
+    if (ttfInit_) TTF_Quit();
+    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::OutputSize(int& width, int& height) const {
+    if (SDL_GetRendererOutputSize(renderer_.get(), &width, &height) != 0) {
+        width = 0;
+        height = 0;
+    }
+}
+
+}  // namespace farm

@@ -1,0 +1,50 @@
+#pragma once
+// The game's window and its renderer. Owns the SDL video subsystem and SDL_ttf while it lives.
+#include <memory>
+#include <string>
+
+#include "backends/sdl/sdl_handles.h"
+#include "platform/log.h"
+
+namespace farm {
+
+struct WindowSettings {
+    std::string title = "Farm";
+    int width = 1280, height = 720;
+    /// No display: SDL's offscreen video driver (also chosen when SDL_VIDEODRIVER says so).
+    bool offscreen = false;
+    /// SDL's software renderer (always used offscreen).
+    bool software = false;
+    bool vsync = true;
+};
+
+class SdlWindow {
+  public:
+    /// nullptr, with an error line, when SDL cannot give a window or a renderer.
+    static std::unique_ptr<SdlWindow> Create(const WindowSettings& settings, Log& log);
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+    ~SdlWindow();
+
+    SDL_Window* window() const { return window_.get(); }
+    SDL_Renderer* renderer() const { return renderer_.get(); }
+    /// Drawable size in pixels.
+    void OutputSize(int& width, int& height) const;
+    bool offscreen() const { return offscreen_; }
+    /// True when presenting waits for the display's refresh.
+    bool vsync() const { return vsync_; }
+    bool software() const { return software_; }
+    void Present() { SDL_RenderPresent(renderer_.get()); }
+
+  private:
+    SdlWindow() = default;
+    bool videoInit_ = false;
+    bool ttfInit_ = false;
+    bool offscreen_ = false;
+    bool vsync_ = false;
+    bool software_ = false;
+    WindowPtr window_;
+    RendererPtr renderer_;
+};
+
+}  // namespace farm

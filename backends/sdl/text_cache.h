@@ -1,0 +1,76 @@
+#pragma once
+// Rendered text labels, kept as white textures that the renderer tints, so colour and fades never
+// make a new texture. Least recently used entries go first when the cache is full. A hit does not
+// allocate.
+#include <cstdint>
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "backends/sdl/font_cache.h"
+#include "backends/sdl/sdl_handles.h"
+
+namespace farm {
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextKey {
+    std::string_view text;  ///< as the label holds it (tags included)
+    int pixelSize = 0;
+    bool bold = false;
+    int wrapWidth = 0;    ///< pixels; 0 = lines break only at '\n'
+    int maxVisible = -1;  ///< code points shown; negative = all
+    TextAlign align = TextAlign::Center;
+};
+
+struct TextTexture {
+    SDL_Texture* texture = nullptr;  ///< nullptr: nothing to draw (empty text, font missing)
+    int width = 0, height = 0;
+};
+
+class TextCache {
+  public:
+    TextCache(SDL_Renderer* renderer, FontCache& fonts, size_t capacity = 512)
+        : renderer_(renderer), fonts_(fonts), capacity_(capacity ? capacity : 1) {}
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    /// The texture for `key`, rendered on a miss.
+    TextTexture Get(const TextKey& key);
+
+    size_t size() const { return entries_.size(); }
+    /// Lookups answered from the cache, and textures rendered, since the start.
+    uint64_t hits() const { return hits_; }
+    uint64_t misses() const { return misses_; }
+    void Clear();
+
+  private:
+    struct Entry {
+        size_t hash;
+        std::string text;
+        int pixelSize;
+        bool bold;
+        int wrapWidth;
+        int maxVisible;
+        TextAlign align;
+        TexturePtr texture;
+        int width, height;
+    };
+    using Lru = std::list<Entry>;
+    static size_t Hash(const TextKey& key);
+    static bool Matches(const Entry& e, const TextKey& key);
+    TexturePtr Render(const TextKey& key, int& width, int& height);
+    void EvictOldest();
+
+    SDL_Renderer* renderer_;
+    FontCache& fonts_;
+    size_t capacity_;
+    Lru entries_;  // most recently used first
+    std::unordered_multimap<size_t, Lru::iterator> index_;
+    std::string visible_;  // scratch for the shown part of a text
+    uint64_t hits_ = 0;
+    uint64_t misses_ = 0;
+};
+
+}  // namespace farm

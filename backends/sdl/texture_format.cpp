@@ -1,0 +1,33 @@
+#include "backends/sdl/texture_format.h"
+
+namespace farm {
+
+bool IsOpaque(SDL_Surface& picture) {
+    if (!picture.format->Amask) return true;
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(&picture, SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) return false;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            if (row[x * 4 + 3] != 255) return false;
+    }
+    return true;
+}
+
+TexturePtr MakeTexture(SDL_Renderer* renderer, SDL_Surface& picture) {
+    bool opaque = IsOpaque(picture);
+    Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    SurfacePtr converted;
+    SDL_Surface* source = &picture;
+    if (picture.format->format != format) {
+        converted.reset(SDL_ConvertSurfaceFormat(&picture, format, 0));
+        if (!converted) return nullptr;
+        source = converted.get();
+    }
+    TexturePtr texture(SDL_CreateTextureFromSurface(renderer, source));
+    if (texture)
+        SDL_SetTextureBlendMode(texture.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+}  // namespace farm

@@ -1,0 +1,14 @@
+#include "backends/sdl/texture_store.h"
+
+#include "backends/sdl/texture_format.h"
+
+namespace farm {
+
+int TextureStore::Add(TexturePtr texture, SurfacePtr picture) {
+    if (!texture) return -1;
+    bool opaque = picture && IsOpaque(*picture);
+    entries_.push_back({std::move(texture), std::move(picture), opaque});
+    return static_cast<int>(entries_.size()) - 1;
+}
+
+}  // namespace farm

@@ -1,0 +1,111 @@
+// UI images: tinted sprites or plain rectangles, with horizontal, vertical or radial fill.
+#include <array>
+#include <cmath>
+
+#include "backends/sdl/sdl_renderer.h"
+
+namespace farm {
+
+namespace {
+
+/// Geometry takes its tint from the vertices; the texture's own tint must not add to it.
+void ClearTint(SDL_Texture* texture) {
+    if (texture) Tint(texture, Color{1, 1, 1, 1});
+}
+
+SDL_Vertex Vertex(const ScreenQuad& q, float u, float v, SDL_Color colour) {
+    Vec2 p = q.At(u, v);
+    return {{p.x, p.y}, colour, {u, 1 - v}};
+}
+
+/// The quad's part u in 0..uMax, v in 0..vMax as two triangles.
+void DrawPart(SDL_Renderer* r, SDL_Texture* texture, const ScreenQuad& q, float uMax, float vMax,
+              SDL_Color colour) {
+    std::array<SDL_Vertex, 4> v{Vertex(q, 0, 0, colour), Vertex(q, uMax, 0, colour),
+                                Vertex(q, uMax, vMax, colour), Vertex(q, 0, vMax, colour)};
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    ClearTint(texture);
+    SDL_RenderGeometry(r, texture, v.data(), 4, kIndices, 6);
+}
+
+}  // namespace
+
+void SdlRenderer::DrawImage(const UiDrawItem& item) {
+    const Image* image = item.image ? item.image : static_cast<const Image*>(item.graphic);
+    if (!image || item.color.a <= 0) return;
+    ScreenQuad quad = ScreenQuad::FromCorners(item.corners, outputHeight_);
+    SDL_Texture* texture = image->sprite ? textures_.Get(image->sprite->texture) : nullptr;
+    if (image->sprite && !texture) return;  // a sprite without pixels draws nothing
+    int texW = 0, texH = 0;
+    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH);
+    if (texture && image->preserveAspect && texH > 0)
+        quad.FitAspect(static_cast<float>(texW) / static_cast<float>(texH));
+
+    float fill = Clamp01(item.fill);
+    if (fill <= 0) return;
+    SDL_Color colour = ToSdl(item.color);
+    if (item.fillMethod == Image::FillMethod::Radial360 && fill < 1) {
+        DrawRadial(texture, quad, fill, colour);
+        return;
+    }
+    bool vertical = item.fillMethod == Image::FillMethod::Vertical;
+    float uMax = vertical ? 1 : fill, vMax = vertical ? fill : 1;
+
+    if (!quad.AxisAligned()) {
+        DrawPart(renderer_, texture, quad, uMax, vMax, colour);
+        return;
+    }
+    // Plain rectangles take the renderer's fast paths.
+    SDL_FRect bounds = quad.Bounds();
+    if (!texture) {
+        SDL_FRect dst = bounds;
+        dst.w *= uMax;
+        dst.h *= vMax;
+        dst.y += bounds.h - dst.h;  // vertical fill grows from the bottom
+        SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return;
+    }
+    SDL_Rect whole{static_cast<int>(std::lround(bounds.x)), static_cast<int>(std::lround(bounds.y)),
+                   static_cast<int>(std::lround(bounds.w)),
+                   static_cast<int>(std::lround(bounds.h))};
+    int shownW = static_cast<int>(std::lround(whole.w * uMax));
+    int shownH = static_cast<int>(std::lround(whole.h * vMax));
+    if (shownW <= 0 || shownH <= 0) return;
+    SDL_Rect part{0, whole.h - shownH, shownW, shownH};
+    CopyUpright(image->sprite->texture, texture, item.color, whole, false, false, &part);
+}
+
+void SdlRenderer::DrawRadial(SDL_Texture* texture, const ScreenQuad& quad, float fill,
+                             SDL_Color colour) {
+    // Filled clockwise from the bottom, as a fan from the centre to the rectangle's edge:
+    // the centre, the start, the corners passed and the end.
+    auto edge = [](float angle) {
+        float dx = -std::sin(angle), dy = -std::cos(angle);
+        float t = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
+        return Vec2{0.5f + dx * t, 0.5f + dy * t};
+    };
+    static constexpr Vec2 kCorners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    float end = fill * 2 * kPi;
+    std::array<SDL_Vertex, 7> v;
+    int n = 0;
+    v[n++] = Vertex(quad, 0.5f, 0.5f, colour);
+    v[n++] = Vertex(quad, 0.5f, 0, colour);
+    for (int i = 0; i < 4; ++i)
+        if ((2 * i + 1) * kPi / 4 < end)
+            v[n++] = Vertex(quad, kCorners[i].x, kCorners[i].y, colour);
+    Vec2 last = edge(end);
+    v[n++] = Vertex(quad, last.x, last.y, colour);
+
+    std::array<int, 15> indices;
+    int k = 0;
+    for (int i = 1; i + 1 < n; ++i) {
+        indices[k++] = 0;
+        indices[k++] = i;
+        indices[k++] = i + 1;
+    }
+    ClearTint(texture);
+    SDL_RenderGeometry(renderer_, texture, v.data(), n, indices.data(), k);
+}
+
+}  // namespace farm
