@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/offscreen_display.h"
 #include "app/scenario_runner.h"
 #include "app/scene_tree.h"
 #include "app/voice_tool.h"
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
                                   std::cerr);
     if (!args.empty() && args[0] == "scenario")
         return farm::RunScenarioCommand(std::vector<std::string>(args.begin() + 1, args.end()),
-                                        std::cout, std::cerr);
+                                        std::cout, std::cerr, farm::MakeOffscreenDisplay);
     if (args.size() >= 2 && args[0] == "scene" && args[1] == "tree")
         return farm::RunSceneTreeCommand(std::vector<std::string>(args.begin() + 2, args.end()),
                                          std::cout, std::cerr);

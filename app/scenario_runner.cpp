@@ -128,7 +128,8 @@ int RunScenario(const Json& script, const ScenarioRun& run, std::ostream& out, s
     }
 }
 
-int RunScenarioCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunScenarioCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                       const ScenarioDisplayFactory& makeDisplay) {
     std::filesystem::path file, dataDir;
     bool offscreen = false, quiet = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -150,9 +151,14 @@ int RunScenarioCommand(const std::vector<std::string>& args, std::ostream& out, 
         err << kUsage;
         return 2;
     }
+    std::shared_ptr<ScenarioDisplay> display;
     if (offscreen) {
-        err << "scenario: offscreen drawing is not available in this build\n";
-        return 1;
+        std::string why = "offscreen drawing is not available in this build";
+        if (makeDisplay) display = makeDisplay(why);
+        if (!display) {
+            err << "scenario: " << why << '\n';
+            return 1;
+        }
     }
     std::vector<uint8_t> bytes;
     std::string error;
@@ -173,6 +179,7 @@ int RunScenarioCommand(const std::vector<std::string>& args, std::ostream& out, 
     std::error_code ec;
     run.baseDir = std::filesystem::absolute(file, ec).parent_path();
     run.echoLog = !quiet;
+    run.display = std::move(display);
     return RunScenario(script, run, out, err);
 }
 

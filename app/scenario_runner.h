@@ -4,6 +4,7 @@
 // Exit codes: 0 every step passed; 1 a step failed (each failure is printed with its index and
 // JSON); 2 the command line or the script is wrong (unparsable, unknown step, bad field).
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -15,7 +16,12 @@ namespace farm {
 
 class ScenarioDisplay;
 
-int RunScenarioCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+/// Makes the drawing of an --offscreen run; nullptr (with `error`) when none can be made.
+using ScenarioDisplayFactory = std::function<std::shared_ptr<ScenarioDisplay>(std::string& error)>;
+
+/// `makeDisplay` may be empty: a build without drawing refuses --offscreen.
+int RunScenarioCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                       const ScenarioDisplayFactory& makeDisplay = {});
 
 struct ScenarioRun {
     std::filesystem::path dataDir;  ///< empty: a fresh temporary folder, removed afterwards

@@ -17,8 +17,8 @@ constexpr int kSegmentCount = 10;
 constexpr Vec2 kSegmentSize{52, 120};
 constexpr float kSegmentPitch = 64;
 constexpr float kMeterY = 40;
-constexpr Vec2 kButtonSize{230, 110};
-constexpr float kButtonPitch = 260;
+constexpr Vec2 kButtonSize{250, 110};
+constexpr float kButtonPitch = 265;
 constexpr float kButtonY = 40;
 constexpr float kIconSize = 64;
 constexpr Vec2 kOpenerSize{200, 96};
@@ -45,7 +45,7 @@ Button& BuildButton(Engine& engine, GameObject& parent, const char* name, float 
                     const char* iconSprite, texts::Translations caption) {
     GameObject& object =
         MakeUi(engine, name, parent, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, kButtonY}, kButtonSize});
-    AddImage(object, "button");
+    AddImage(object, "button", palette::kButton);
     Button& button = object.AddComponent<Button>();
 
     GameObject& icon =
@@ -57,7 +57,7 @@ Button& BuildButton(Engine& engine, GameObject& parent, const char* name, float 
     GameObject& label =
         MakeUi(engine, "Caption", object,
                {{0, 0}, {1, 1}, {0.5f, 0.5f}, {kIconSize / 2 + 8, 0}, {-kIconSize - 24, 0}});
-    AddText(label, "", 34).bold = true;
+    AddText(label, "", 30, Text::Align::Center, palette::kPanel).bold = true;
     texts::AddLocalized(label, std::move(caption));
     return button;
 }
@@ -92,7 +92,7 @@ void BuildVoiceArea(MainSceneContext& scene) {
 
     GameObject& panel = MakeUi(engine, "VoiceRecordPanel", *scene.canvas,
                                UiBox::Pinned({0.5f, 0.5f}, {0, 0}, kPanelSize));
-    AddImage(panel, "panel", Color{1, 1, 1, 0.95f});
+    AddImage(panel, "panel", palette::kPanel);
     auto& ui = panel.AddComponent<VoiceRecordUI>();
     ui.recorder = &recorder;
 
@@ -125,10 +125,10 @@ void BuildVoiceArea(MainSceneContext& scene) {
     // Temporary: opens the panel until the shop does it as panel group 3.
     GameObject& opener = MakeUi(engine, "VoiceButton", *scene.topBar,
                                 UiBox::Pinned({0.5f, 0.5f}, kOpenerOffset, kOpenerSize));
-    AddImage(opener, "button");
+    AddImage(opener, "button", palette::kButton);
     GameObject& openerLabel =
         MakeUi(engine, "Caption", opener, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-    AddText(openerLabel, "", 34).bold = true;
+    AddText(openerLabel, "", 34, Text::Align::Center, palette::kPanel).bold = true;
     texts::AddLocalized(openerLabel, VoiceCaption());
     opener.AddComponent<Button>().onClick.Add([target = Ref<GameObject>(&panel)] {
         if (GameObject* p = target.get()) p->SetActive(!p->activeSelf());

@@ -1,0 +1,69 @@
+#include "app/offscreen_display.h"
+
+#include "art/build_art.h"
+#include "backends/sdl/sdl_renderer.h"
+#include "backends/sdl/sdl_window.h"
+#include "engine/draw_list.h"
+#include "platform/render.h"
+
+namespace farm {
+
+namespace {
+
+class OffscreenDisplay final : public ScenarioDisplay {
+  public:
+    explicit OffscreenDisplay(std::unique_ptr<SdlWindow> window) : window_(std::move(window)) {}
+    ~OffscreenDisplay() override { Detach(); }
+
+    void Attach(Engine& engine) override {
+        Detach();
+        // Each run of the session is a new start: its own sprites in its own registry.
+        BuildArt(window_->renderer(), textures_, engine.Get<SpriteLibrary>(), engine.log());
+        Screen& screen = engine.Get<Screen>();
+        window_->OutputSize(screen.width, screen.height);
+        renderer_ = std::make_unique<SdlRenderer>(window_->renderer(), textures_, engine.log());
+    }
+
+    void Detach() override {
+        renderer_.reset();
+        textures_.Clear();
+    }
+
+    bool Screenshot(Engine& engine, const std::filesystem::path& file,
+                    std::string& error) override {
+        if (!renderer_) {
+            error = "no run is attached to the display";
+            return false;
+        }
+        BuildDrawLists(engine, lists_);
+        renderer_->Draw(lists_);
+        if (renderer_->SaveScreenshot(file)) return true;
+        error = "the screenshot could not be saved to " + file.string();
+        return false;
+    }
+
+  private:
+    std::unique_ptr<SdlWindow> window_;
+    TextureStore textures_;  // after the window: released before its renderer
+    std::unique_ptr<SdlRenderer> renderer_;
+    DrawLists lists_;
+};
+
+}  // namespace
+
+std::shared_ptr<ScenarioDisplay> MakeOffscreenDisplay(std::string& error) {
+    Log log;
+    log.SetEcho(false);
+    log.StartCapture();
+    WindowSettings settings;
+    settings.offscreen = true;
+    std::unique_ptr<SdlWindow> window = SdlWindow::Create(settings, log);
+    if (!window) {
+        error = "no offscreen window";
+        for (const LogLine& line : log.Lines()) error += ": " + line.text;
+        return nullptr;
+    }
+    return std::make_shared<OffscreenDisplay>(std::move(window));
+}
+
+}  // namespace farm

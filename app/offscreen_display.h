@@ -1,0 +1,14 @@
+#pragma once
+// The drawing of `farmgame scenario --offscreen`: an offscreen SDL window with the game's art,
+// drawn only when a screenshot step asks.
+#include <memory>
+#include <string>
+
+#include "app/scenario_display.h"
+
+namespace farm {
+
+/// nullptr with `error` when no offscreen window opens.
+std::shared_ptr<ScenarioDisplay> MakeOffscreenDisplay(std::string& error);
+
+}  // namespace farm

@@ -1,0 +1,44 @@
+// The whole game drawn without a display, as `farmgame --screenshot` does: the farm's ground and
+// the wallet's figures must be on the picture, and the disk audio driver must have been played to.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/window_host.h"
+#include "backend_fixture.h"
+
+namespace farm::test {
+namespace {
+
+TEST(GameScreenshotTest, OffscreenShotShowsTheGroundAndTheWalletFigures) {
+    TempFolder folder;
+    std::filesystem::path audio = folder.path() / "audio.raw";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", audio.c_str(), 1);
+    WindowOptions options;
+    options.dataDir = folder.path() / "data";
+    options.screenshotPath = folder.path() / "shot.png";
+    options.screenshotFrames = 20;
+    ASSERT_EQ(RunWindowed(options), 0);
+
+    Picture shot(SurfacePtr(IMG_Load(options.screenshotPath.c_str())));
+    ASSERT_TRUE(shot.valid());
+    ASSERT_EQ(shot.width(), 1280);
+    ASSERT_EQ(shot.height(), 720);
+    auto grass = [](SDL_Color c) { return c.g > c.r + 30 && c.g > c.b + 30; };
+    // Below the top bar the farm's ground fills the view.
+    EXPECT_GT(shot.Count(0, 200, 1280, 720, grass), 1280 * 520 * 8 / 10);
+    // The wallet's figures ("0" and "0") are light yellow on the dark top bar.
+    auto figure = [](SDL_Color c) { return c.r > 220 && c.g > 200 && c.b > 110 && c.b < 190; };
+    EXPECT_GT(shot.Count(80, 20, 200, 90, figure), 150) << "money figure";
+    EXPECT_GT(shot.Count(365, 20, 480, 90, figure), 150) << "wheat figure";
+    // The game quit through its hooks: the store was written.
+    EXPECT_TRUE(std::filesystem::exists(options.dataDir / "prefs.json"));
+    EXPECT_TRUE(std::filesystem::exists(audio)) << "the disk audio driver was opened";
+}
+
+}  // namespace
+}  // namespace farm::test
