@@ -215,20 +215,7 @@ void CurrencyStorage::TryAddMoneyByReward() {
 
 void CurrencyStorage::TryAddMoneyByReward(float amount) {
     if (!(amount > 0)) return;
-    AdMediator* ads = AdMediator::Instance(engine());
-    if (!ads) {
-        engine().log().Warning("CurrencyStorage: AdMediator.Instance is null.");
-        return;
-    }
-    // The video may end after this wallet is gone (scene change): the actions hold a weak handle.
-    Ref<CurrencyStorage> self(this);
-    ads->ShowReward(
-        [self, amount] {
-            if (CurrencyStorage* wallet = self.get()) wallet->AddMoney(amount);
-        },
-        [self] {
-            if (CurrencyStorage* wallet = self.get()) wallet->RefreshUI();
-        });
+    RequestReward([amount](CurrencyStorage& wallet) { wallet.AddMoney(amount); });
 }
 
 void CurrencyStorage::TryAddWheatByReward() {
@@ -237,15 +224,20 @@ void CurrencyStorage::TryAddWheatByReward() {
 
 void CurrencyStorage::TryAddWheatByReward(int amount) {
     if (amount <= 0) return;
+    RequestReward([amount](CurrencyStorage& wallet) { wallet.AddWheat(amount); });
+}
+
+void CurrencyStorage::RequestReward(std::function<void(CurrencyStorage&)> grant) {
     AdMediator* ads = AdMediator::Instance(engine());
     if (!ads) {
         engine().log().Warning("CurrencyStorage: AdMediator.Instance is null.");
         return;
     }
+    // The video may end after this wallet is gone (scene change): the actions hold a weak handle.
     Ref<CurrencyStorage> self(this);
     ads->ShowReward(
-        [self, amount] {
-            if (CurrencyStorage* wallet = self.get()) wallet->AddWheat(amount);
+        [self, grant = std::move(grant)] {
+            if (CurrencyStorage* wallet = self.get()) grant(*wallet);
         },
         [self] {
             if (CurrencyStorage* wallet = self.get()) wallet->RefreshUI();

@@ -1,6 +1,7 @@
 #pragma once
 // The player's wallet: money (float) and wheat (int). The only place the two currencies change;
 // every change is saved and flushed at once, shown in two labels and animated on them.
+#include <functional>
 #include <optional>
 
 #include "platform/engine.h"
@@ -107,6 +108,8 @@ class CurrencyStorage : public Component {
     void Load();
 
   private:
+    /// Shows a rewarded video; `grant` runs on this wallet only if the reward is earned.
+    void RequestReward(std::function<void(CurrencyStorage&)> grant);
     void PulseMoney(float amount);
     void PulseWheat(float amount);
     void Pulse(std::optional<AnimatedText>& anim, float amount, float amountForMaxPulse);

@@ -14,6 +14,7 @@
 #include "app/scenario_session.h"
 #include "app/scenario_steps.h"
 #include "app/temp_folder.h"
+#include "tests/support/temp_dir.h"
 
 namespace farm::test {
 
@@ -68,15 +69,6 @@ class AppTest : public ::testing::Test {
             return StepResult::Abort(error);
         }
         return def->run(Session(), step);
-    }
-
-    static void WriteText(const std::filesystem::path& path, std::string_view text) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
-    static std::string ReadText(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
     std::vector<StepDef> table_ = ScenarioStepTable();

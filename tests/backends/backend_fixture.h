@@ -13,26 +13,11 @@
 #include "backends/sdl/sdl_window.h"
 #include "backends/sdl/texture_store.h"
 #include "platform/engine.h"
+#include "tests/support/temp_dir.h"
 
 namespace farm::test {
 
-class TempFolder {
-  public:
-    TempFolder() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("farm-backends-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+using TempFolder = TempDir;
 
 class BackendTest : public ::testing::Test {
   protected:

@@ -8,26 +8,9 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "tests/support/temp_dir.h"
 
 namespace farm::test {
-
-class TempDir {
-  public:
-    TempDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("farm-test-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 class FixedSystem final : public SystemServices {
   public:

@@ -9,30 +9,15 @@
 #include <string>
 
 #include "platform/log.h"
+#include "tests/support/temp_dir.h"
 
 namespace farm::test {
 
 class StorageTest : public ::testing::Test {
   protected:
-    StorageTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "farm-storage-XXXXXX");
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        dir_ = pattern;
+    StorageTest() : dir_(temp_.path()) {
         log_.SetEcho(false);
         log_.StartCapture();
-    }
-    ~StorageTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-    static void WriteText(const std::filesystem::path& path, std::string_view text) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
-    static std::string ReadText(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     bool LoggedError(std::string_view text) const { return log_.Contains(LogLevel::Error, text); }
     bool LoggedWarning(std::string_view text) const {
@@ -44,6 +29,7 @@ class StorageTest : public ::testing::Test {
         return n;
     }
 
+    TempDir temp_;
     std::filesystem::path dir_;
     Log log_;
 };
