@@ -1,6 +1,7 @@
 #include "core/game_settings_ui.h"
 #include "core/language_button_access.h"
 #include "scenes/areas.h"
+#include "scenes/farm_tune.h"
 #include "scenes/texts.h"
 #include "scenes/ui_build.h"
 #include "scenes/wiring.h"
@@ -62,6 +63,12 @@ void BuildSettingsArea(MainSceneContext& scene) {
     // What the two switches turn on and off: the background music and the sound effects.
     GameObject& audio = engine.CreateObject("Audio");
     GameObject& music = engine.CreateObject("Music", &audio);
+    // Plays whenever the music switch makes its object active, and stops when it goes inactive.
+    AudioSource& tune = music.AddComponent<AudioSource>();
+    tune.SetClip(MakeFarmTune());
+    tune.loop = true;
+    tune.playOnAwake = true;
+    tune.SetVolume(0.5f);
     GameObject& sfx = engine.CreateObject("Sfx", &audio);
 
     GameObject& panel = MakeUi(engine, "SettingsPanel", *scene.canvas,

@@ -1,5 +1,6 @@
 #include "core/language_button_access.h"
 #include "core/localized_label.h"
+#include "platform/audio.h"
 #include "scene_fixture.h"
 
 namespace farm::test {
@@ -98,6 +99,27 @@ TEST_F(SceneTest, SettingsChangedWithoutAQuitAreLostWithTheProcess) {
     Click(Path("MusicButton"));
     Launch("en");
     EXPECT_TRUE(object("Audio/Music").activeSelf());
+}
+
+}  // namespace
+}  // namespace farm::test
+
+namespace farm::test {
+namespace {
+
+TEST_F(SceneTest, TheMusicSwitchStartsAndStopsTheBackgroundTune) {
+    Launch();
+    auto& tune = component<AudioSource>("Audio/Music");
+    ASSERT_NE(tune.clip(), nullptr);
+    EXPECT_TRUE(tune.loop);
+    EXPECT_TRUE(tune.isPlaying());
+    Click("Canvas/SettingsPanel/MusicButton");
+    EXPECT_FALSE(object("Audio/Music").activeInHierarchy());
+    EXPECT_FALSE(tune.isPlaying());
+    Click("Canvas/SettingsPanel/MusicButton");
+    Frames(30);
+    EXPECT_TRUE(tune.isPlaying());
+    EXPECT_GT(tune.time(), 0.0f);
 }
 
 }  // namespace
