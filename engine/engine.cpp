@@ -39,7 +39,9 @@ Engine::Engine(Setup setup)
 }
 
 Engine::~Engine() {
-    // Components see their disable and destroy hooks while every service still exists.
+    // Components see their disable and destroy hooks while every service still exists; what
+    // those hooks destroy or load waits for a settle that never comes.
+    BeginDispatch();
     for (size_t i = roots_.size(); i-- > 0;) DestroyNow(*roots_[i]);
     roots_.clear();
     for (auto& s : scheduled_)
@@ -64,6 +66,7 @@ void Engine::Adopt(std::shared_ptr<GameObject> object, GameObject* parent) {
 GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) {
     std::unordered_map<const GameObject*, GameObject*> map;
     // Clone the tree with hooks held back, then wake it like a freshly loaded scene.
+    BeginDispatch();
     bool wasBuilding = building_;
     building_ = true;
     std::function<GameObject&(const GameObject&, GameObject*)> clone =
@@ -94,6 +97,8 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
     root.RefreshActive(parent ? parent->activeInHierarchy_ : true);
     building_ = wasBuilding;
     if (!building_) WakeObjects({root.shared_from_this()});
+    // The clone is returned: a clone that destroys itself on waking goes at the next settle.
+    EndDispatch(false);
     return root;
 }
 
@@ -105,15 +110,16 @@ void Engine::Destroy(GameObject* object) {
     };
     mark(*object);
     destroyObjects_.push_back(object->weak_from_this());
-    if (!inFrame_) RunDestroyQueue();
+    Settle();
 }
 
 void Engine::Destroy(Component* component) {
     if (!component || component->destroyed_) return;
+    BeginDispatch();
     Disable(*component);
     component->destroyed_ = true;
     destroyComponents_.push_back(component->weak_from_this());
-    if (!inFrame_) RunDestroyQueue();
+    EndDispatch();
 }
 
 void Engine::DontDestroyOnLoad(GameObject& object) {
@@ -195,6 +201,27 @@ void Engine::DestroyNow(GameObject& o) {
     o.parent_ = nullptr;
 }
 
+void Engine::EndDispatch(bool settle) {
+    --dispatchDepth_;
+    if (settle) Settle();
+}
+
+void Engine::Settle() {
+    if (Deferring()) return;
+    // Counted as dispatching: hooks run from here queue their destroys and loads for this loop
+    // instead of tearing down the lists being walked.
+    BeginDispatch();
+    while (!destroyObjects_.empty() || !destroyComponents_.empty() || !pendingScene_.empty()) {
+        RunDestroyQueue();
+        if (!pendingScene_.empty()) {
+            std::string name = std::move(pendingScene_);
+            pendingScene_.clear();
+            if (!quit_) DoLoadScene(name);
+        }
+    }
+    --dispatchDepth_;
+}
+
 void Engine::RunDestroyQueue() {
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
         auto objects = std::move(destroyObjects_);
@@ -226,13 +253,15 @@ void Engine::LoadScene(std::string_view name) {
         log_.Error("Scene '" + std::string(name) + "' couldn't be loaded: it is not registered.");
         return;
     }
-    if (inFrame_)
+    if (quit_) return;
+    if (Deferring())
         pendingScene_ = name;
     else
         DoLoadScene(std::string(name));
 }
 
 void Engine::DoLoadScene(const std::string& name) {
+    BeginDispatch();
     if (!firstSceneLoaded_) {
         firstSceneLoaded_ = true;
         beforeFirstSceneLoad.Raise();
@@ -248,6 +277,7 @@ void Engine::DoLoadScene(const std::string& name) {
     building_ = false;
     WakeObjects(std::vector<std::shared_ptr<GameObject>>(roots_.begin() + firstNew, roots_.end()));
     sceneLoaded.Raise(activeScene_);
+    EndDispatch();
 }
 
 // --- frame loop ---
@@ -303,42 +333,44 @@ void Engine::RunFrame(double realDelta) {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame(*this);
     frame_.clear();
     inFrame_ = false;
-    RunDestroyQueue();
-    if (!pendingScene_.empty()) {
-        std::string name = std::move(pendingScene_);
-        pendingScene_.clear();
-        DoLoadScene(name);
-    }
+    Settle();
 }
 
 void Engine::SetPaused(bool paused) {
+    BeginDispatch();
     SnapshotLive();
     for (Component* c : frame_)
         if (c->awoken_ && !c->destroyed_ && c->owner_->activeInHierarchy_)
             c->OnApplicationPause(paused);
     frame_.clear();
+    EndDispatch();
     // A phone may kill the process soon after it goes to the background.
     if (paused) prefs_->Flush();
 }
 
 void Engine::SetFocus(bool focused) {
+    BeginDispatch();
     SnapshotLive();
     for (Component* c : frame_)
         if (c->awoken_ && !c->destroyed_ && c->owner_->activeInHierarchy_)
             c->OnApplicationFocus(focused);
     frame_.clear();
+    EndDispatch();
 }
 
 void Engine::Quit() {
     if (quit_) return;
+    BeginDispatch();
     SnapshotLive();
     for (Component* c : frame_)
         if (c->awoken_ && !c->destroyed_ && c->owner_->activeInHierarchy_) c->OnApplicationQuit();
     frame_.clear();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Quit(*this);
     quit_ = true;
+    pendingScene_.clear();
     for (size_t i = roots_.size(); i-- > 0;) DestroyNow(*roots_[i]);
     roots_.clear();
+    EndDispatch();
     prefs_->Flush();
 }
 

@@ -10,7 +10,9 @@ GameObject::~GameObject() = default;
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    engine_.BeginDispatch();
     RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+    engine_.EndDispatch();
 }
 
 // Recomputes active-in-hierarchy for the subtree and runs the hooks for every change.
@@ -22,6 +24,8 @@ void GameObject::RefreshActive(bool parentActive) {
         if (now) {
             // Children are woken by the subtree walk below, parent first, in component order.
             for (size_t i = 0; i < components_.size(); ++i) {
+                // A hook of this object switched it off again: the rest stay asleep.
+                if (!activeInHierarchy_) break;
                 auto keep = components_[i];
                 if (keep->destroyed_) continue;
                 if (!keep->awoken_) engine_.Wake(*keep);
@@ -29,6 +33,8 @@ void GameObject::RefreshActive(bool parentActive) {
             }
         } else {
             for (size_t i = 0; i < components_.size(); ++i) {
+                // A hook of this object switched it on again and enabled the rest.
+                if (activeInHierarchy_) break;
                 auto keep = components_[i];
                 engine_.Disable(*keep);
                 engine_.StopRoutinesOf(*keep, false);
@@ -45,6 +51,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
     for (GameObject* p = parent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
+    engine_.BeginDispatch();
     Vec3 worldPos = position();
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();
@@ -62,6 +69,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
                       ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
     }
     RefreshActive(parent ? parent->activeInHierarchy_ : true);
+    engine_.EndDispatch();
 }
 
 GameObject* GameObject::Find(std::string_view path) const {
@@ -126,8 +134,12 @@ void GameObject::Attach(std::shared_ptr<Component> c, int order, const char* typ
     c->serial_ = engine_.nextSerial_++;
     components_.push_back(c);
     if (activeInHierarchy_ && !engine_.building_ && !destroyed_) {
+        engine_.BeginDispatch();
         engine_.Wake(*c);
         if (activeInHierarchy_ && c->enabled_) engine_.Enable(*c);
+        // The caller gets the component back: one that destroys itself on waking goes at the
+        // next settle (the end of the frame at the latest).
+        engine_.EndDispatch(false);
     }
 }
 
@@ -135,10 +147,13 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!owner_ || !awoken_ || destroyed_) return;
+    Engine& host = engine();
+    host.BeginDispatch();
     if (enabled && owner_->activeInHierarchy_)
-        engine().Enable(*this);
+        host.Enable(*this);
     else if (!enabled)
-        engine().Disable(*this);
+        host.Disable(*this);
+    host.EndDispatch();
 }
 
 bool Component::isActiveAndEnabled() const {

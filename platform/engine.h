@@ -287,8 +287,8 @@ class SystemServices {
 class Engine {
   public:
     struct Setup {
-        std::filesystem::path dataDir{};           ///< private data folder (preference file, voices)
-        std::shared_ptr<Clock> clock{};            ///< device clocks
+        std::filesystem::path dataDir{};  ///< private data folder (preference file, voices)
+        std::shared_ptr<Clock> clock{};   ///< device clocks
         std::shared_ptr<SystemServices> system{};  ///< language and browser
         bool echoLog = true;
         /// Sees every log line from the start, the loading of the preference store included.
@@ -304,7 +304,8 @@ class Engine {
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
     /// Clones `original` with its children and components (settings copied, nothing awake).
     GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
-    /// Destroyed at the end of the frame; handles read as missing afterwards.
+    /// Destroyed at the end of the frame; handles read as missing afterwards. Outside a frame at
+    /// once, unless hooks are running: then when the outermost of them returns.
     void Destroy(GameObject* object);
     void Destroy(Component* component);
     /// Keeps a root object across scene loads.
@@ -333,7 +334,8 @@ class Engine {
     void RegisterScene(std::string name, SceneBuilder builder);
     bool HasScene(std::string_view name) const;
     /// Replaces every object not kept across loads; done at the end of the running frame, or at
-    /// once outside a frame. Unknown names log an error and change nothing.
+    /// once outside a frame (after the running hooks, when asked from one). Unknown names log an
+    /// error and change nothing; after Quit nothing loads.
     void LoadScene(std::string_view name);
     const std::string& activeScene() const { return activeScene_; }
     Event<const std::string&> sceneLoaded;
@@ -395,6 +397,13 @@ class Engine {
     void DoLoadScene(const std::string& name);
     void RunScheduled();
     void Step(Scheduled& s);
+    /// Hooks run between Begin and End; destroys and scene loads they ask for wait until the
+    /// outermost one returns (and, outside a frame, run then when `settle`).
+    void BeginDispatch() { ++dispatchDepth_; }
+    void EndDispatch(bool settle = true);
+    bool Deferring() const { return inFrame_ || dispatchDepth_ > 0; }
+    /// Runs waiting destroys and scene loads unless hooks or a frame are still running.
+    void Settle();
     void Compact();
     void StopRoutinesOf(const Component& c, bool includeInvokes);
     void SnapshotLive();
@@ -436,6 +445,7 @@ class Engine {
     RoutineId nextRoutineId_ = 1;
     RoutineId runningRoutine_ = 0;
     int resumeDepth_ = 0;
+    int dispatchDepth_ = 0;
     bool iterating_ = false;
     bool inFrame_ = false;
     bool quit_ = false;
