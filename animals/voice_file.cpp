@@ -61,6 +61,11 @@ bool ParseVoiceFile(std::span<const uint8_t> bytes, VoiceFileInfo& out, std::str
         error = "voice file sample count " + std::to_string(total) + " is not positive";
         return false;
     }
+    if (total > MaxVoiceSamples) {
+        error = "voice file sample count " + std::to_string(total) + " is more than " +
+                std::to_string(MaxVoiceSamples);
+        return false;
+    }
     if (static_cast<int64_t>(total) > static_cast<int64_t>(MaxVoiceDurationSeconds) * rate) {
         error = "voice file sample count " + std::to_string(total) + " is more than " +
                 std::to_string(MaxVoiceDurationSeconds) + " s at " + std::to_string(rate) + " Hz";

@@ -17,6 +17,9 @@ inline constexpr int MaxVoiceSampleRate = 384000;
 /// A clip is a few seconds of voice: anything beyond ten minutes at its own rate is a corrupt or
 /// foreign header, refused before it can ask for a huge allocation.
 inline constexpr int MaxVoiceDurationSeconds = 600;
+/// Whatever the rate, no more samples than ten minutes at 48 kHz: a decoded clip stays within
+/// what an audio clip holds, so the tools and the game refuse the same files.
+inline constexpr int MaxVoiceSamples = MaxVoiceDurationSeconds * 48000;
 
 /// What the header of a voice file says.
 struct VoiceFileInfo {

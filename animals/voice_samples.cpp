@@ -51,8 +51,9 @@ void MixToMono(std::span<const float> interleaved, int channels, int frames,
 }
 
 int16_t FloatToPcm16(float value) {
-    // The product is taken in float, as the recorder's samples are floats.
-    const float scaled = std::clamp(value, -1.0f, 1.0f) * 32767.0f;
+    // In double the product is exact (24 + 15 bits): a float product would round first and could
+    // land on a tie that the true product is not, giving the wrong neighbour.
+    const double scaled = static_cast<double>(std::clamp(value, -1.0f, 1.0f)) * 32767.0;
     return static_cast<int16_t>(RoundToInt(scaled));
 }
 

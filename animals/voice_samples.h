@@ -21,7 +21,7 @@ float RmsToDb(float rms);
 void MixToMono(std::span<const float> interleaved, int channels, int frames,
                std::vector<float>& out);
 
-/// Clamp to -1..1, times 32767, nearest integer with halves to even.
+/// Clamp to -1..1, times 32767 (exactly), nearest integer with halves to even.
 int16_t FloatToPcm16(float value);
 
 /// value / 32768, the loader's scale; the writer's is 32767, so a round trip is not exact.

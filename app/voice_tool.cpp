@@ -44,7 +44,9 @@ std::optional<int> ParseBlockSize(const std::string& text) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || ptr != end) return std::nullopt;
-    if (value < ImaAdpcm::MinBlockSize || value > MaxBlockSize) return std::nullopt;
+    // Below the codec's minimum is allowed: it is written as given and coded as the default, as
+    // the game does with such a setting. Above the maximum would mean absurd padding per block.
+    if (value > MaxBlockSize) return std::nullopt;
     return value;
 }
 
@@ -67,8 +69,7 @@ int Encode(std::span<const std::string> args, std::ostream& out, std::ostream& e
         }
         const std::optional<int> parsed = ParseBlockSize(*value);
         if (!parsed) {
-            return BadUsage(err, "block size must be a whole number from " +
-                                     std::to_string(ImaAdpcm::MinBlockSize) + " to " +
+            return BadUsage(err, "block size must be a whole number up to " +
                                      std::to_string(MaxBlockSize) + ", got '" + *value + "'");
         }
         blockSize = *parsed;
@@ -84,7 +85,8 @@ int Encode(std::span<const std::string> args, std::ostream& out, std::ostream& e
             err, "encode",
             paths[0] + ": sample rate above " + std::to_string(MaxVoiceSampleRate) + " Hz");
     }
-    if (wav.mono.size() > static_cast<uint64_t>(MaxVoiceDurationSeconds) * wav.sampleRate) {
+    if (wav.mono.size() > static_cast<uint64_t>(MaxVoiceDurationSeconds) * wav.sampleRate ||
+        wav.mono.size() > static_cast<uint64_t>(MaxVoiceSamples)) {
         return Refused(err, "encode",
                        paths[0] + ": longer than " + std::to_string(MaxVoiceDurationSeconds) +
                            " s, too long for a voice file");

@@ -82,14 +82,23 @@ TEST_F(RecorderTest, ConfirmWritesTheSamplesClampedAndRoundedHalfToEven) {
         int16_t stored;
     };
     const Case cases[] = {
-        {2.0f, 32767},       {-3.0f, -32767},       {1.0f, 32767},
-        {-1.0f, -32767},     {0x1.40028p-14f, 2},   {-0x1.40028p-14f, -2},
-        {0x1.20024p-13f, 4}, {0x1.fff8p-2f, 16382}, {0.5f, 16384},
+        {2.0f, 32767},
+        {-3.0f, -32767},
+        {1.0f, 32767},
+        {-1.0f, -32767},
+        {0x1.40028p-14f, 2},
+        {-0x1.40028p-14f, -2},
+        {0x1.20024p-13f, 4},
+        {0x1.fff8p-2f, 16383},
+        {0.5f, 16384},
         {0.0f, 0},
+        {-16416 / 32768.0f, -16415},
     };
+    // Near ties: the float products are exactly n + 0.5, the true products are not.
     ASSERT_EQ(0x1.40028p-14f * 32767.0f, 2.5f);
     ASSERT_EQ(0x1.20024p-13f * 32767.0f, 4.5f);
     ASSERT_EQ(0x1.fff8p-2f * 32767.0f, 16382.5f);
+    ASSERT_EQ(-16416 / 32768.0f * 32767.0f, -16415.5f);
     std::vector<float> feed(16000 * 4, 0.1f);
     for (size_t k = 0; k < std::size(cases); ++k) feed[k * perBlock] = cases[k].in;
     ASSERT_TRUE(mic->FeedSamples(feed, 16000));

@@ -54,7 +54,8 @@ TEST(VoiceSamples, FloatsBecome16BitClampedAndRoundedHalfToEven) {
         float in;
         int16_t out;
     };
-    // The ties are floats whose product with 32767 is exactly n + 0.5.
+    // Only ±0.5 give a true tie. The near ties below have a float product of exactly n + 0.5
+    // while the true product lies just off it: the result is the true product's nearest integer.
     const Case cases[] = {
         {0.0f, 0},
         {1.0f, 32767},
@@ -64,7 +65,9 @@ TEST(VoiceSamples, FloatsBecome16BitClampedAndRoundedHalfToEven) {
         {0x1.40028p-14f, 2},
         {-0x1.40028p-14f, -2},
         {0x1.20024p-13f, 4},
-        {0x1.fff8p-2f, 16382},
+        {0x1.fff8p-2f, 16383},  // 16382.50003
+        {-0x1.fff8p-2f, -16383},
+        {-16416.0f / 32768.0f, -16415},  // a microphone sample: -16415.4990
         {0.5f, 16384},
         {-0.5f, -16384},
         {0.25f, 8192},

@@ -130,7 +130,10 @@ TEST(VoiceFile, RefusesShortForeignAndAbsurdHeaders) {
         {"negative samples", Header("VADP", 16000, -1, 256), "sample count"},
         {"over ten minutes", Header("VADP", 16000, 600 * 16000 + 1, 256), "600 s"},
         {"over ten minutes at 1 Hz", Header("VADP", 1, 601, 256), "600 s"},
-        {"over ten minutes at top rate", Header("VADP", MaxVoiceSampleRate, INT_MAX, 256), "600 s"},
+        {"over ten minutes at top rate", Header("VADP", MaxVoiceSampleRate, INT_MAX, 256),
+         "more than"},
+        {"a minute at top rate: more than a clip holds",
+         Header("VADP", MaxVoiceSampleRate, MaxVoiceSamples + 1, 256), "more than 28800000"},
     };
     for (const Refusal& c : cases) {
         VoiceFileInfo info;

@@ -80,6 +80,18 @@ TEST_F(VoiceToolTest, EncodeTakesABlockSizeInEitherForm) {
     EXPECT_EQ(Read(Path("b.adpcm")), BuildVoiceFile(8000, samples_, 8));
 }
 
+TEST_F(VoiceToolTest, ABlockSizeBelowEightIsWrittenAsGivenAndCodedAs256) {
+    WriteClip("in.wav", 8000);
+    ASSERT_EQ(Run({"encode", "--block-size", "7", Path("in.wav"), Path("c.adpcm")}), 0)
+        << err_.str();
+    std::vector<uint8_t> file = Read(Path("c.adpcm"));
+    ASSERT_GE(file.size(), 16u);
+    EXPECT_EQ(file[12], 7);
+    std::vector<uint8_t> as256 = BuildVoiceFile(8000, samples_, 256);
+    EXPECT_EQ(std::vector<uint8_t>(file.begin() + 16, file.end()),
+              std::vector<uint8_t>(as256.begin() + 16, as256.end()));
+}
+
 TEST_F(VoiceToolTest, DecodeWritesA16BitMonoWavAtTheFileRate) {
     Write(Path("in.adpcm"), BuildVoiceFile(22050, samples_, 64));
     ASSERT_EQ(Run({"decode", Path("in.adpcm"), Path("out.wav")}), 0) << err_.str();
@@ -156,7 +168,6 @@ TEST_F(VoiceToolTest, BadUsageExitsWith2) {
         {"encode", Path("in.wav"), Path("o.adpcm"), "extra"},
         {"encode", Path("in.wav"), Path("o.adpcm"), "--block-size"},
         {"encode", Path("in.wav"), Path("o.adpcm"), "--block-size", "abc"},
-        {"encode", Path("in.wav"), Path("o.adpcm"), "--block-size", "7"},
         {"encode", Path("in.wav"), Path("o.adpcm"), "--block-size", "65537"},
         {"encode", Path("in.wav"), Path("o.adpcm"), "--block-size=12x"},
         {"encode", Path("in.wav"), Path("o.adpcm"), "--fast"},
