@@ -21,6 +21,7 @@ constexpr Vec2 kButtonSize{250, 110};
 constexpr float kButtonPitch = 265;
 constexpr float kButtonY = 40;
 constexpr float kIconSize = 64;
+constexpr Vec2 kCloseSize{70, 70};
 constexpr Vec2 kOpenerSize{200, 96};
 constexpr Vec2 kOpenerOffset{120, 0};
 
@@ -112,6 +113,19 @@ void BuildVoiceArea(MainSceneContext& scene) {
         BuildButton(engine, agree, "ConfirmButton", kButtonPitch, "check", ConfirmCaption());
     ui.disableWhileRecording = {&record, &preview};
     recorder.objectAgree = &agree;
+
+    // Closing drops an unconfirmed recording, as leaving the recording session should.
+    GameObject& close =
+        MakeUi(engine, "CloseButton", panel, UiBox::Pinned({1, 1}, {-16, -16}, kCloseSize));
+    AddImage(close, "button", palette::kButton);
+    GameObject& cross =
+        MakeUi(engine, "Caption", close, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    AddText(cross, "X", 40, Text::Align::Center, palette::kPanel).bold = true;
+    Button& closeButton = close.AddComponent<Button>();
+    WireClick(closeButton, recorder, scene.ops, "VoiceAnimalRecorder.CancelOverwriteSession");
+    closeButton.onClick.Add([target = Ref<GameObject>(&panel)] {
+        if (GameObject* p = target.get()) p->SetActive(false);
+    });
 
     WireClick(record, recorder, scene.ops, "VoiceAnimalRecorder.Record");
     WireClick(preview, recorder, scene.ops, "VoiceAnimalRecorder.PlayPreview");
