@@ -13,9 +13,7 @@ namespace {
 /// field `animalType`. Not one of the recorder's own operations.
 void BindAnimalTypeSetter(Operations& ops) {
     using R = VoiceAnimalRecorder;
-    Operations::Entry e;
-    e.typeName = R::kTypeName;
-    e.fn = [](Component& c, const Json& args, std::string& error) -> bool {
+    ops.AddFor<R>("SetAnimalType", [](Component& c, const Json& args, std::string& error) -> bool {
         const size_t given = args.is_array() ? args.size() : 0;
         if (given != 1) {
             error = "expects 1 argument(s), got " + std::to_string(given);
@@ -28,10 +26,7 @@ void BindAnimalTypeSetter(Operations& ops) {
         }
         static_cast<R&>(c).animalType = type;
         return true;
-    };
-    e.on = [](GameObject& o) -> Component* { return o.GetComponent<R>(); };
-    e.first = [](Engine& engine) -> Component* { return engine.FindFirst<R>(true); };
-    ops.Add(std::string(R::kTypeName) + ".SetAnimalType", std::move(e));
+    });
 }
 
 }  // namespace

@@ -13,30 +13,26 @@ namespace {
 template <class T, class V>
 void BindOptionalArgument(Operations& ops, std::string_view name, void (T::*plain)(),
                           void (T::*withValue)(V)) {
-    Operations::Entry e;
-    e.typeName = T::kTypeName;
-    e.fn = [plain, withValue](Component& c, const Json& args, std::string& error) -> bool {
-        T& target = static_cast<T&>(c);
-        size_t given = args.is_array() ? args.size() : 0;
-        if (given == 0) {
-            (target.*plain)();
-            return true;
-        }
-        if (given > 1) {
-            error = "expects 0 or 1 argument(s), got " + std::to_string(given);
-            return false;
-        }
-        V value{};
-        if (!Operations::Convert(args[0], value)) {
-            error = "argument 1 has the wrong type";
-            return false;
-        }
-        (target.*withValue)(value);
-        return true;
-    };
-    e.on = [](GameObject& o) -> Component* { return o.GetComponent<T>(); };
-    e.first = [](Engine& engine) -> Component* { return engine.FindFirst<T>(true); };
-    ops.Add(std::string(T::kTypeName) + "." + std::string(name), std::move(e));
+    ops.AddFor<T>(name,
+                  [plain, withValue](Component& c, const Json& args, std::string& error) -> bool {
+                      T& target = static_cast<T&>(c);
+                      size_t given = args.is_array() ? args.size() : 0;
+                      if (given == 0) {
+                          (target.*plain)();
+                          return true;
+                      }
+                      if (given > 1) {
+                          error = "expects 0 or 1 argument(s), got " + std::to_string(given);
+                          return false;
+                      }
+                      V value{};
+                      if (!Operations::Convert(args[0], value)) {
+                          error = "argument 1 has the wrong type";
+                          return false;
+                      }
+                      (target.*withValue)(value);
+                      return true;
+                  });
 }
 
 void RegisterSettingsOperations(Operations& ops) {

@@ -47,12 +47,19 @@ class Operations {
     /// Registers a member function of T as "T::kTypeName.name".
     template <class T, class R, class... A>
     void Bind(std::string_view name, R (T::*method)(A...)) {
-        Entry e;
-        e.typeName = T::kTypeName;
-        e.fn = [method](Component& c, const Json& args, std::string& error) -> bool {
+        AddFor<T>(name, [method](Component& c, const Json& args, std::string& error) -> bool {
             return Call<T>(static_cast<T&>(c), method, args, error,
                            std::index_sequence_for<A...>{});
-        };
+        });
+    }
+
+    /// Registers a hand-written operation on T as "T::kTypeName.name" (overloads, field setters);
+    /// `fn` gets a component of type T.
+    template <class T>
+    void AddFor(std::string_view name, Fn fn) {
+        Entry e;
+        e.typeName = T::kTypeName;
+        e.fn = std::move(fn);
         e.on = [](GameObject& o) -> Component* { return o.GetComponent<T>(); };
         e.first = [](Engine& engine) -> Component* { return engine.FindFirst<T>(true); };
         Add(std::string(T::kTypeName) + "." + std::string(name), std::move(e));
