@@ -14,11 +14,8 @@ namespace {
 void BindAnimalTypeSetter(Operations& ops) {
     using R = VoiceAnimalRecorder;
     ops.AddFor<R>("SetAnimalType", [](Component& c, const Json& args, std::string& error) -> bool {
-        const size_t given = args.is_array() ? args.size() : 0;
-        if (given != 1) {
-            error = "expects 1 argument(s), got " + std::to_string(given);
-            return false;
-        }
+        size_t given = 0;
+        if (!Operations::CountArgs(args, 1, 1, given, error)) return false;
         VoiceAnimalType type{};
         if (!Operations::Convert(args[0], type) || !IsDefined(type)) {
             error = "argument 1 is not an animal type (Dog..Elk or 0..14)";

@@ -16,14 +16,11 @@ void BindOptionalArgument(Operations& ops, std::string_view name, void (T::*plai
     ops.AddFor<T>(name,
                   [plain, withValue](Component& c, const Json& args, std::string& error) -> bool {
                       T& target = static_cast<T&>(c);
-                      size_t given = args.is_array() ? args.size() : 0;
+                      size_t given = 0;
+                      if (!Operations::CountArgs(args, 0, 1, given, error)) return false;
                       if (given == 0) {
                           (target.*plain)();
                           return true;
-                      }
-                      if (given > 1) {
-                          error = "expects 0 or 1 argument(s), got " + std::to_string(given);
-                          return false;
                       }
                       V value{};
                       if (!Operations::Convert(args[0], value)) {

@@ -100,16 +100,22 @@ class Operations {
         return true;
     }
 
+    /// The number of arguments given; false with `error` when it is outside min..max.
+    static bool CountArgs(const Json& args, size_t min, size_t max, size_t& given,
+                          std::string& error) {
+        given = args.is_array() ? args.size() : 0;
+        if (given >= min && given <= max) return true;
+        error = "expects " + std::to_string(min) + (max > min ? " or " + std::to_string(max) : "") +
+                " argument(s), got " + std::to_string(given);
+        return false;
+    }
+
   private:
     template <class T, class R, class... A, size_t... I>
     static bool Call(T& target, R (T::*method)(A...), const Json& args, std::string& error,
                      std::index_sequence<I...>) {
-        size_t given = args.is_array() ? args.size() : 0;
-        if (given != sizeof...(A)) {
-            error = "expects " + std::to_string(sizeof...(A)) + " argument(s), got " +
-                    std::to_string(given);
-            return false;
-        }
+        size_t given = 0;
+        if (!CountArgs(args, sizeof...(A), sizeof...(A), given, error)) return false;
         std::tuple<std::decay_t<A>...> values;
         bool ok = true;
         size_t bad = 0;
