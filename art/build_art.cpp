@@ -131,6 +131,11 @@ class ArtBuilder {
         Add(sprite_names::kBarFill, DrawBarFill(), 100);
         Add(sprite_names::kShadow, DrawShadow());
         Add(sprite_names::kWhite, DrawWhite(), 1);
+        for (const char* name : sprite_names::kFarmPieces) {
+            PixelCanvas c(kGlyphWidth, kGlyphHeight);
+            DrawPlaceholder(c, name);
+            Add(name, std::move(c));
+        }
     }
 
   private:

@@ -67,4 +67,13 @@ inline constexpr const char* kBarFill = "bar_fill";
 inline constexpr const char* kShadow = "shadow";
 inline constexpr const char* kWhite = "white";
 
+/// Farm pieces the world places: drawn as plain placeholders until their real drawing lands,
+/// so that every name always has a texture. Size in world units is the scene's choice.
+inline constexpr std::array<const char*, 27> kFarmPieces = {
+    "path",      "fence_v",   "pond",     "house",         "tree",          "bush",
+    "flower",    "rock",      "sun",      "sign",          "shop_stall",    "trader_stall",
+    "trader",    "barn_4",    "barn_5",   "tractor_1",     "tractor_2",     "tractor_3",
+    "tractor_4", "tractor_5", "interact", "joystick_base", "joystick_knob", "arrow",
+    "plank",     "sawdust",   "saw_gold"};
+
 }  // namespace farm::sprite_names
