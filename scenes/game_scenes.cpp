@@ -4,6 +4,7 @@
 #include "core/boot.h"
 #include "core/core_operations.h"
 #include "scenes/main_scene.h"
+#include "ui/ui_operations.h"
 
 namespace farm {
 
@@ -22,6 +23,7 @@ void RegisterGameScenes(Engine& engine) {
 
 void RegisterGameOperations(Operations& ops) {
     RegisterCoreOperations(ops);
+    RegisterUiOperations(ops);
     RegisterAnimalsOperations(ops);
 }
 

@@ -1,0 +1,46 @@
+#pragma once
+// The status overlay with four faces: loading, error with a message, congratulation and update.
+// One live overlay per scene; scene events call it, no game component does.
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+namespace farm {
+
+class ErrorUI : public Component {
+  public:
+    static constexpr const char* kTypeName = "ErrorUI";
+
+    Ref<GameObject> objectCheck;  ///< the overlay's root, shown with every face
+    Ref<GameObject> objectLoading;
+    Ref<GameObject> objectError;
+    Ref<GameObject> objectCongratulation;
+    Ref<GameObject> objectUpdate;
+    Ref<Text> textError;
+
+    /// Raised by HideCheckAndReset after everything is hidden.
+    Event<> OnHidden;
+
+    /// The live overlay, or nullptr.
+    static ErrorUI* Instance(Engine& engine);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void ShowLoading();
+    void ShowError(std::string message);
+    void ShowCongratulation();
+    void ShowUpdate();
+    void HideCheckAndReset();
+
+  private:
+    struct Slot {
+        Ref<ErrorUI> instance;
+    };
+    /// Every face and the root hidden, the error text empty.
+    void ResetAll();
+    void ShowFace(const Ref<GameObject>& face);
+};
+
+}  // namespace farm

@@ -1,0 +1,34 @@
+#include "ui/follow_world_point.h"
+
+#include "platform/render.h"
+#include "ui/clone_refs.h"
+
+namespace farm {
+
+void FollowWorldPoint::Awake() {
+    if (target) return;
+    for (GameObject* o = &gameObject(); o; o = o->parent())
+        if (o->GetComponent<Canvas>()) {
+            target = Ref<GameObject>(o);
+            break;
+        }
+    Follow();
+}
+
+void FollowWorldPoint::LateUpdate() {
+    Follow();
+}
+
+void FollowWorldPoint::RemapReferences(const std::function<GameObject*(const GameObject*)>& map) {
+    RemapRef(target, map);
+}
+
+void FollowWorldPoint::Follow() {
+    GameObject* followed = target.get();
+    RectTransform* rt = GetComponent<RectTransform>();
+    Camera* camera = Camera::Main(engine());
+    if (!followed || !rt || !camera) return;
+    rt->SetScreenPosition(camera->WorldToScreenPoint(followed->position() + offset).xy());
+}
+
+}  // namespace farm

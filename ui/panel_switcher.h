@@ -1,0 +1,29 @@
+#pragma once
+// Shows one configured group of UI panels and hides the rest (the animal shop's screens).
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace farm {
+
+class PanelSwitcher : public Component {
+  public:
+    static constexpr const char* kTypeName = "PanelSwitcher";
+
+    struct PanelGroup {
+        std::vector<Ref<GameObject>> objectsToEnable;
+        std::vector<Ref<GameObject>> objectsToDisable;
+    };
+
+    /// Addressed by index.
+    std::vector<PanelGroup> groups;
+    /// Hidden before any group is shown.
+    std::vector<Ref<GameObject>> allObjects;
+
+    /// Hides `allObjects`, then the group's objectsToDisable, then shows its objectsToEnable; an
+    /// index outside the groups does nothing.
+    void ShowGroup(int groupIndex);
+    void HideAll();
+};
+
+}  // namespace farm
