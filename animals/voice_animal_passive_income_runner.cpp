@@ -1,0 +1,130 @@
+#include "animals/voice_animal_passive_income_runner.h"
+
+#include <algorithm>
+
+#include "animals/voice_animal_keys.h"
+#include "core/currency_storage.h"
+#include "platform/storage.h"
+
+namespace farm {
+
+Event<VoiceAnimalType, int>& VoiceAnimalPassiveIncomeRunner::RewardGranted(Engine& engine) {
+    return engine.Get<Slot>().rewardGranted;
+}
+
+VoiceAnimalPassiveIncomeRunner* VoiceAnimalPassiveIncomeRunner::Instance(Engine& engine) {
+    const Slot* slot = engine.registry().Find<Slot>();
+    return slot ? slot->instance.get() : nullptr;
+}
+
+void VoiceAnimalPassiveIncomeRunner::Bootstrap(Engine& engine) {
+    if (Instance(engine)) return;
+    if (engine.FindFirst<VoiceAnimalPassiveIncomeRunner>(true))
+        return;  // it takes the slot on waking
+    GameObject& object = engine.CreateObject(kObjectName);
+    object.AddComponent<VoiceAnimalPassiveIncomeRunner>();
+}
+
+void VoiceAnimalPassiveIncomeRunner::ResetAnimalTimer(Engine& engine, VoiceAnimalType type,
+                                                      float intervalSeconds) {
+    VoiceAnimalPassiveIncomeRunner* runner = Instance(engine);
+    if (!runner || !IsDefined(type)) return;
+    const auto i = static_cast<size_t>(type);
+    runner->_timeLeftByType[i] = std::max(0.1f, intervalSeconds);
+    runner->_hasTimer[i] = true;
+}
+
+void VoiceAnimalPassiveIncomeRunner::RemoveAnimalTimer(Engine& engine, VoiceAnimalType type) {
+    VoiceAnimalPassiveIncomeRunner* runner = Instance(engine);
+    if (!runner || !IsDefined(type)) return;
+    runner->_hasTimer[static_cast<size_t>(type)] = false;
+}
+
+VoiceAnimalPassiveIncomeRunner::VoiceAnimalPassiveIncomeRunner() {
+    // Formatted once: the frame reads 45 keys and must not allocate for them.
+    for (int i = 0; i < kVoiceAnimalTypeCount; ++i) {
+        const auto type = static_cast<VoiceAnimalType>(i);
+        _savedKeys[i] = animal_keys::Key(animal_keys::kSaved, type);
+        _moneyKeys[i] = animal_keys::Key(animal_keys::kMoney, type);
+        _intervalKeys[i] = animal_keys::Key(animal_keys::kInterval, type);
+    }
+}
+
+VoiceAnimalPassiveIncomeRunner::VoiceAnimalPassiveIncomeRunner(
+    const VoiceAnimalPassiveIncomeRunner& o)
+    : Component(o),
+      _savedKeys(o._savedKeys),
+      _moneyKeys(o._moneyKeys),
+      _intervalKeys(o._intervalKeys) {}
+
+void VoiceAnimalPassiveIncomeRunner::Awake() {
+    Slot& slot = engine().Get<Slot>();
+    if (slot.instance && slot.instance.get() != this) {
+        _duplicate = true;
+        engine().Destroy(&gameObject());
+        return;
+    }
+    slot.instance = Ref<VoiceAnimalPassiveIncomeRunner>(this);
+    if (gameObject().parent()) gameObject().SetParent(nullptr);
+    engine().DontDestroyOnLoad(gameObject());
+    _sceneLoaded = engine().sceneLoaded.Subscribe([this](const std::string&) {
+        _currencyStorage.reset();
+        FindWallet();
+    });
+    FindWallet();
+}
+
+void VoiceAnimalPassiveIncomeRunner::OnDestroy() {
+    _sceneLoaded.reset();
+    Slot& slot = engine().Get<Slot>();
+    if (slot.instance.get() == this) slot.instance.reset();
+}
+
+void VoiceAnimalPassiveIncomeRunner::FindWallet() {
+    if (!_currencyStorage)
+        _currencyStorage = Ref<CurrencyStorage>(engine().FindFirst<CurrencyStorage>());
+}
+
+void VoiceAnimalPassiveIncomeRunner::Update() {
+    if (_duplicate) return;
+    Tick(engine().time().unscaledDeltaTime);
+}
+
+float VoiceAnimalPassiveIncomeRunner::TimeLeft(VoiceAnimalType type) const {
+    if (!IsDefined(type)) return -1;
+    const auto i = static_cast<size_t>(type);
+    return _hasTimer[i] ? _timeLeftByType[i] : -1;
+}
+
+void VoiceAnimalPassiveIncomeRunner::Tick(float unscaledDelta) {
+    FindWallet();
+    CurrencyStorage* wallet = _currencyStorage.get();
+    if (!wallet) return;
+    const float dt = std::min(unscaledDelta, MaxDeltaTimePerFrame);
+    if (dt <= 0) return;
+    const PreferenceStore& prefs = engine().prefs();
+    const Event<VoiceAnimalType, int>& granted = RewardGranted(engine());
+    for (size_t i = 0; i < static_cast<size_t>(kVoiceAnimalTypeCount); ++i) {
+        const int money = prefs.GetInt(_moneyKeys[i], 0);
+        if (prefs.GetInt(_savedKeys[i], 0) != 1 || money <= 0) {
+            _hasTimer[i] = false;
+            continue;
+        }
+        const float interval =
+            std::max(0.1f, prefs.GetFloat(_intervalKeys[i], DefaultIntervalSeconds));
+        float left = _hasTimer[i] ? _timeLeftByType[i] : interval;
+        left -= dt;
+        for (int paid = 0; left <= 0 && paid < kMaxPayoutsPerFrame; ++paid) {
+            wallet->AddMoney(static_cast<float>(money));
+            granted.Raise(static_cast<VoiceAnimalType>(i), money);
+            left += interval;
+            // A listener may have changed scenes or the wallet.
+            if (!_currencyStorage) break;
+        }
+        if (left <= 0) left = interval;
+        _timeLeftByType[i] = left;
+        _hasTimer[i] = true;
+    }
+}
+
+}  // namespace farm
