@@ -82,27 +82,39 @@ int RunSteps(ScenarioSession& session, const Json& steps, const std::vector<cons
     return 0;
 }
 
-}  // namespace
-
-int RunScenario(const Json& script, const ScenarioRun& run, std::ostream& out, std::ostream& err) {
+/// The kind of every step, or false with one message per fault in `errors`.
+bool CheckSteps(const Json& script, const std::vector<StepDef>& table,
+                std::vector<const StepDef*>& defs, std::vector<std::string>& errors) {
     std::string error;
     if (!CheckScript(script, error)) {
-        err << "scenario: " << error << '\n';
+        errors.push_back(error);
+        return false;
+    }
+    const Json& steps = script["steps"];
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const StepDef* def = CheckStep(table, steps[i], error);
+        if (!def) errors.push_back(Where(i, steps[i]) + ": " + error);
+        defs.push_back(def);
+    }
+    return errors.empty();
+}
+
+}  // namespace
+
+bool CheckScenarioScript(const Json& script, std::vector<std::string>& errors) {
+    std::vector<const StepDef*> defs;
+    return CheckSteps(script, ScenarioStepTable(), defs, errors);
+}
+
+int RunScenario(const Json& script, const ScenarioRun& run, std::ostream& out, std::ostream& err) {
+    std::vector<StepDef> table = ScenarioStepTable();
+    std::vector<const StepDef*> defs;
+    std::vector<std::string> errors;
+    if (!CheckSteps(script, table, defs, errors)) {
+        for (const std::string& e : errors) err << "scenario: " << e << '\n';
         return 2;
     }
     const Json& steps = script["steps"];
-    std::vector<StepDef> table = ScenarioStepTable();
-    std::vector<const StepDef*> defs;
-    bool valid = true;
-    for (size_t i = 0; i < steps.size(); ++i) {
-        const StepDef* def = CheckStep(table, steps[i], error);
-        if (!def) {
-            err << "scenario: " << Where(i, steps[i]) << ": " << error << '\n';
-            valid = false;
-        }
-        defs.push_back(def);
-    }
-    if (!valid) return 2;
 
     std::unique_ptr<TempFolder> temp;
     ScenarioOptions options;

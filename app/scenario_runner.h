@@ -30,6 +30,10 @@ struct ScenarioRun {
     std::shared_ptr<ScenarioDisplay> display;  ///< nullptr: headless
 };
 
+/// Checks the script's fields and every step without running anything; false with one message
+/// per fault.
+bool CheckScenarioScript(const Json& script, std::vector<std::string>& errors);
+
 /// Checks every step of `script`, then runs them on a new game. Same exit codes as the command.
 int RunScenario(const Json& script, const ScenarioRun& run, std::ostream& out, std::ostream& err);
 
