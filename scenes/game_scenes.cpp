@@ -1,6 +1,7 @@
 #include "scenes/game_scenes.h"
 
 #include "animals/animals_operations.h"
+#include "barn/barn_operations.h"
 #include "core/boot.h"
 #include "core/core_operations.h"
 #include "scenes/main_scene.h"
@@ -25,6 +26,7 @@ void RegisterGameOperations(Operations& ops) {
     RegisterCoreOperations(ops);
     RegisterUiOperations(ops);
     RegisterAnimalsOperations(ops);
+    RegisterBarnOperations(ops);
 }
 
 }  // namespace farm
