@@ -1,6 +1,7 @@
 #include "scenes/game_scenes.h"
 
 #include "animals/animals_operations.h"
+#include "animals/voice_animal_passive_income_runner.h"
 #include "barn/barn_operations.h"
 #include "core/boot.h"
 #include "core/core_operations.h"
@@ -20,6 +21,9 @@ void BuildBootScene(Engine& engine) {
 void RegisterGameScenes(Engine& engine) {
     engine.RegisterScene("Boot", BuildBootScene);
     engine.RegisterScene("MainScene", BuildMainScene);
+    // The income runner outlives every scene: it is made once, before the first one.
+    engine.beforeFirstSceneLoad.Add(
+        [&engine] { VoiceAnimalPassiveIncomeRunner::Bootstrap(engine); });
 }
 
 void RegisterGameOperations(Operations& ops) {
