@@ -18,7 +18,8 @@ class OffscreenDisplay final : public ScenarioDisplay {
     void Attach(Engine& engine) override {
         Detach();
         // Each run of the session is a new start: its own sprites in its own registry.
-        BuildArt(window_->renderer(), textures_, engine.Get<SpriteLibrary>(), engine.log());
+        BuildArt(window_->renderer(), textures_, engine.Get<SpriteLibrary>(), engine.log(),
+                 engine.dataDir());
         Screen& screen = engine.Get<Screen>();
         window_->OutputSize(screen.width, screen.height);
         renderer_ = std::make_unique<SdlRenderer>(window_->renderer(), textures_, engine.log());

@@ -57,7 +57,8 @@ int RunWindowed(const WindowOptions& options) {
     host.capture = std::make_shared<SdlCapture>();
     window->OutputSize(host.screenWidth, host.screenHeight);
     host.beforeStart = [&](Engine& engine) {
-        BuildArt(window->renderer(), textures, engine.Get<SpriteLibrary>(), engine.log());
+        BuildArt(window->renderer(), textures, engine.Get<SpriteLibrary>(), engine.log(),
+                 engine.dataDir());
     };
     GameHost game(std::move(host));
     Engine& engine = game.engine();

@@ -1,8 +1,14 @@
 #include "art/build_art.h"
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
+#include <unordered_map>
 
+#include "art/art_cache.h"
+#include "art/drawn_pieces.h"
 #include "art/drawn_shapes.h"
 #include "art/emoji_font.h"
 #include "art/glyph_table.h"
@@ -17,15 +23,62 @@ namespace {
 constexpr int kGlyphWidth = 136, kGlyphHeight = 128;
 constexpr float kGlyphPixelsPerUnit = 128;
 
-class ArtBuilder {
+/// Draws the pieces of the table on worker threads while the caller decodes glyphs: cairo
+/// canvases are independent, SDL_ttf is used by the caller alone.
+class PieceDrawers {
   public:
-    ArtBuilder(SDL_Renderer* renderer, TextureStore& textures, SpriteLibrary& library, Log& log)
-        : renderer_(renderer), textures_(textures), library_(library), log_(log), emoji_(log) {
-        SDL_RendererInfo info{};
-        software_ =
-            SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    PieceDrawers() : pieces_(DrawnPieces()), done_(pieces_.size()) {
+        unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        unsigned count = std::clamp(cores - 1, 1u, 7u);
+        for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
+    }
+    ~PieceDrawers() { Join(); }
+
+    /// Waits for every piece; pictures in table order.
+    std::vector<ArtPicture> Take() {
+        Join();
+        std::vector<ArtPicture> out;
+        for (size_t i = 0; i < pieces_.size(); ++i)
+            out.push_back({pieces_[i].name, pieces_[i].pixelsPerUnit, std::move(done_[i])});
+        return out;
     }
 
+  private:
+    void Work() {
+        for (size_t i = next_++; i < pieces_.size(); i = next_++) {
+            PixelCanvas c(pieces_[i].width, pieces_[i].height);
+            if (c.valid()) pieces_[i].draw(c);
+            done_[i] = c.ToSurface();
+        }
+    }
+    void Join() {
+        for (std::thread& t : threads_)
+            if (t.joinable()) t.join();
+    }
+
+    std::span<const DrawnPiece> pieces_;
+    std::vector<SurfacePtr> done_;
+    std::atomic<size_t> next_{0};
+    std::vector<std::thread> threads_;
+};
+
+/// The glyph sprites, made on the calling thread.
+class GlyphPictures {
+  public:
+    explicit GlyphPictures(Log& log) : log_(log), emoji_(log) {}
+
+    /// False when some glyph came out as a placeholder (such art is not cached).
+    bool complete() const { return complete_; }
+
+    void Make(std::vector<ArtPicture>& out) {
+        out_ = &out;
+        Animals();
+        Farmer();
+        Wheat();
+        Icons();
+    }
+
+  private:
     /// The glyph on a standard canvas, or its placeholder without colour emoji.
     PixelCanvas Glyph(const char* name, const char* glyph) {
         PixelCanvas c(kGlyphWidth, kGlyphHeight);
@@ -33,50 +86,34 @@ class ArtBuilder {
         return c;
     }
 
-    void PasteGlyph(PixelCanvas& c, std::string_view name, const char* glyph, int x, int y, int w,
-                    int h) {
+    void PasteGlyph(PixelCanvas& c, std::string_view name, const char* glyph, float x, float y,
+                    float w, float h) {
         if (SurfacePtr s = emoji_.Render(glyph)) {
             c.Paste(s.get(), x, y, w, h);
             return;
         }
+        complete_ = false;
         if (emoji_.available())
             log_.Warning("Art: cannot render the glyph of " + std::string(name) + ": " +
                          TTF_GetError());
-        PixelCanvas stand(w, h);
+        PixelCanvas stand(static_cast<int>(w), static_cast<int>(h));
         DrawPlaceholder(stand, name);
-        c.Paste(stand.surface(), x, y, w, h);
+        c.Paste(stand, x, y);
     }
 
-    /// Uploads the picture and puts the sprite into the library; a picture that cannot become a
-    /// texture still gets its sprite (without pixels), so that lookups by name never fail.
-    void Add(const char* name, PixelCanvas canvas, float pixelsPerUnit = kGlyphPixelsPerUnit) {
-        auto sprite = std::make_shared<Sprite>();
-        sprite->name = name;
-        sprite->pixelsPerUnit = pixelsPerUnit;
-        sprite->width = canvas.width();
-        sprite->height = canvas.height();
-        if (canvas.valid()) {
-            TexturePtr texture = MakeTexture(renderer_, *canvas.surface());
-            if (texture) {
-                // The software renderer keeps smoothly resized copies (ScaledTextures); its own
-                // linear scaling is slow.
-                SDL_SetTextureScaleMode(texture.get(),
-                                        software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-                sprite->texture = textures_.Add(std::move(texture), canvas.Release());
-            }
-        }
-        if (sprite->texture < 0)
-            log_.Error(std::string("Art: no texture for sprite ") + name + ": " + SDL_GetError());
-        library_.Put(std::move(sprite));
+    void Add(std::string name, const PixelCanvas& c, float ppu = kGlyphPixelsPerUnit) {
+        out_->push_back({std::move(name), ppu, c.ToSurface()});
     }
 
     void Animals() {
         for (const GlyphSprite& a : kAnimalGlyphs) {
+            // Decoded once: the talking picture is the plain one with its mark.
             PixelCanvas plain = Glyph(a.name, a.glyph);
-            PixelCanvas talk = Glyph(a.name, a.glyph);
+            PixelCanvas talk(kGlyphWidth, kGlyphHeight);
+            talk.Paste(plain, 0, 0);
             AddSpeechMark(talk);
-            Add(a.name, std::move(plain));
-            Add((std::string(a.name) + "_talk").c_str(), std::move(talk));
+            Add(a.name, plain);
+            Add(std::string(a.name) + "_talk", talk);
         }
     }
 
@@ -86,12 +123,12 @@ class ArtBuilder {
         const char* names[3] = {sprite_names::kFarmer, sprite_names::kFarmerWalk1,
                                 sprite_names::kFarmerWalk2};
         const int steps[3] = {0, 1, -1};
+        PixelCanvas bust = Glyph(names[0], kFarmerGlyph);
         for (int i = 0; i < 3; ++i) {
             PixelCanvas c(kGlyphWidth, kGlyphHeight + kLegs);
             AddLegs(c, kLegs, steps[i]);
-            PasteGlyph(c, names[i], kFarmerGlyph, 0, steps[i] == 0 ? 0 : -3, kGlyphWidth,
-                       kGlyphHeight);
-            Add(names[i], std::move(c));
+            c.Paste(bust, 0, steps[i] == 0 ? 0 : -3);
+            Add(names[i], c);
         }
     }
 
@@ -101,16 +138,15 @@ class ArtBuilder {
         for (int i = 0; i < 7; ++i)
             bare.FillEllipse(30.0f + i * 12.5f, 104.0f + (i % 2) * 4, 2.5f, 2,
                              {232, 210, 150, 255});
-        Add(sprite_names::kWheatStages[0], std::move(bare));
+        Add(sprite_names::kWheatStages[0], bare);
         const float scales[3] = {0.5f, 0.75f, 1.0f};
         for (int stage = 1; stage <= 3; ++stage) {
             PixelCanvas c(kGlyphWidth, kGlyphHeight);
             DrawSoil(c);
-            int w = static_cast<int>(kGlyphWidth * scales[stage - 1]);
-            int h = static_cast<int>(kGlyphHeight * scales[stage - 1]);
+            float w = kGlyphWidth * scales[stage - 1], h = kGlyphHeight * scales[stage - 1];
             PasteGlyph(c, sprite_names::kWheatStages[stage], kWheatGlyphs[stage - 1],
                        (kGlyphWidth - w) / 2, kGlyphHeight - h - 14, w, h);
-            Add(sprite_names::kWheatStages[stage], std::move(c));
+            Add(sprite_names::kWheatStages[stage], c);
         }
     }
 
@@ -118,44 +154,116 @@ class ArtBuilder {
         for (const GlyphSprite& g : kPlainGlyphs) Add(g.name, Glyph(g.name, g.glyph));
         PixelCanvas off = Glyph(sprite_names::kMusicOff, kMusicGlyph);
         AddStrike(off);
-        Add(sprite_names::kMusicOff, std::move(off));
+        Add(sprite_names::kMusicOff, off);
     }
 
-    void Shapes() {
-        Add(sprite_names::kGround, DrawGround(), 64);
-        Add(sprite_names::kFence, DrawFence());
-        Add(sprite_names::kPanel, DrawPanel(), 100);
-        Add(sprite_names::kButton, DrawButton(), 100);
-        Add(sprite_names::kTopbar, DrawTopbar(), 100);
-        Add(sprite_names::kBarBg, DrawBarBackground(), 100);
-        Add(sprite_names::kBarFill, DrawBarFill(), 100);
-        Add(sprite_names::kShadow, DrawShadow());
-        Add(sprite_names::kWhite, DrawWhite(), 1);
-        for (const char* name : sprite_names::kFarmPieces) {
-            PixelCanvas c(kGlyphWidth, kGlyphHeight);
-            DrawPlaceholder(c, name);
-            Add(name, std::move(c));
-        }
-    }
-
-  private:
-    SDL_Renderer* renderer_;
-    TextureStore& textures_;
-    SpriteLibrary& library_;
     Log& log_;
     EmojiFont emoji_;
-    bool software_ = false;
+    std::vector<ArtPicture>* out_ = nullptr;
+    bool complete_ = true;
 };
+
+/// Every picture, drawn and decoded now. `complete` is false when a glyph fell back.
+std::vector<ArtPicture> MakePictures(Log& log, bool& complete) {
+    PieceDrawers drawers;
+    std::vector<ArtPicture> glyphs;
+    GlyphPictures maker(log);
+    maker.Make(glyphs);
+    complete = maker.complete();
+    std::vector<ArtPicture> out = drawers.Take();
+    for (ArtPicture& g : glyphs) out.push_back(std::move(g));
+    return out;
+}
+
+/// A cached set that lacks a drawn piece, or has one of another size, is not this art.
+bool Matches(const std::vector<ArtPicture>& pictures) {
+    std::unordered_map<std::string_view, const SDL_Surface*> byName;
+    for (const ArtPicture& p : pictures) byName[p.name] = p.picture.get();
+    for (const DrawnPiece& piece : DrawnPieces()) {
+        auto it = byName.find(piece.name);
+        if (it == byName.end() || it->second->w != piece.width || it->second->h != piece.height)
+            return false;
+    }
+    auto has = [&](std::string_view name) { return byName.count(name) > 0; };
+    for (const GlyphSprite& g : kAnimalGlyphs)
+        if (!has(g.name) || !has(std::string(g.name) + "_talk")) return false;
+    for (const GlyphSprite& g : kPlainGlyphs)
+        if (!has(g.name)) return false;
+    for (const char* name : {sprite_names::kFarmer, sprite_names::kFarmerWalk1,
+                             sprite_names::kFarmerWalk2, sprite_names::kMusicOff})
+        if (!has(name)) return false;
+    for (const char* name : sprite_names::kWheatStages)
+        if (!has(name)) return false;
+    return true;
+}
+
+/// Uploads the pictures and puts their sprites into the library; a picture that cannot become
+/// a texture still gets its sprite (without pixels), so that lookups by name never fail.
+void Upload(SDL_Renderer* renderer, std::vector<ArtPicture>& pictures, TextureStore& textures,
+            SpriteLibrary& library, Log& log) {
+    SDL_RendererInfo info{};
+    bool software =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    for (ArtPicture& p : pictures) {
+        auto sprite = std::make_shared<Sprite>();
+        sprite->name = p.name;
+        sprite->pixelsPerUnit = p.pixelsPerUnit;
+        if (p.picture) {
+            sprite->width = p.picture->w;
+            sprite->height = p.picture->h;
+            TexturePtr texture = MakeTexture(renderer, *p.picture);
+            if (texture) {
+                // The software renderer keeps smoothly resized copies (ScaledTextures); its own
+                // linear scaling is slow.
+                SDL_SetTextureScaleMode(texture.get(),
+                                        software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+                sprite->texture = textures.Add(std::move(texture), std::move(p.picture));
+            }
+        }
+        if (sprite->texture < 0)
+            log.Error("Art: no texture for sprite " + p.name + ": " + SDL_GetError());
+        library.Put(std::move(sprite));
+    }
+}
 
 }  // namespace
 
-void BuildArt(SDL_Renderer* renderer, TextureStore& textures, SpriteLibrary& library, Log& log) {
-    ArtBuilder b(renderer, textures, library, log);
-    b.Animals();
-    b.Farmer();
-    b.Wheat();
-    b.Icons();
-    b.Shapes();
+void BuildArt(SDL_Renderer* renderer, TextureStore& textures, SpriteLibrary& library, Log& log,
+              const std::filesystem::path& cacheFolder) {
+    std::vector<ArtPicture> pictures;
+    std::unique_ptr<ArtCache> cache;
+    if (!cacheFolder.empty()) {
+        cache = std::make_unique<ArtCache>(cacheFolder / ArtCache::kFileName,
+                                           ArtCacheKey(EmojiFont::kDefaultPath));
+        std::string why;
+        switch (cache->Read(pictures, why)) {
+            case ArtCacheRead::Hit:
+                if (!Matches(pictures)) {
+                    pictures.clear();
+                    log.Warning("Art: the art cache " + cache->file().string() +
+                                " lacks some sprites; drawing the art again");
+                }
+                break;
+            case ArtCacheRead::Missing:
+                break;
+            case ArtCacheRead::Stale:
+                log.Info("Art: the art cache is from other art; drawing the art again");
+                break;
+            case ArtCacheRead::Damaged:
+                log.Warning("Art: the art cache " + cache->file().string() + " is damaged (" + why +
+                            "); drawing the art again");
+                break;
+        }
+    }
+    if (pictures.empty()) {
+        bool complete = true;
+        pictures = MakePictures(log, complete);
+        std::string error;
+        // Art with stand-ins for glyphs is not kept: the next start may have the font.
+        if (cache && complete && !cache->Write(pictures, error))
+            log.Warning("Art: cannot keep the art cache: " + error);
+    }
+    Upload(renderer, pictures, textures, library, log);
 }
 
 }  // namespace farm

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <random>
 
+#include "art/paint.h"
+
 namespace farm {
 
 namespace {
@@ -40,115 +42,102 @@ uint8_t Channel(float v) {
 
 }  // namespace
 
-PixelCanvas DrawGround() {
-    constexpr int kSize = 1024;
-    PixelCanvas c(kSize, kSize);
-    if (!c.valid()) return c;
+void DrawGround(PixelCanvas& c) {
+    const int kSize = c.width();
+    if (!c.valid()) return;
     std::mt19937 rng(20240611u);  // fixed: the same field every start
-    ValueNoise broad(8, rng), fine(32, rng);
-    SDL_Surface* s = c.surface();
+    ValueNoise broad(6, rng), fine(24, rng);
+    unsigned char* pixels = c.Pixels();
     for (int y = 0; y < kSize; ++y) {
-        auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+        auto* row = reinterpret_cast<uint32_t*>(pixels + y * c.stride());
         for (int x = 0; x < kSize; ++x) {
             float u = static_cast<float>(x) / kSize, v = static_cast<float>(y) / kSize;
-            float shade = 0.65f * broad.At(u, v) + 0.35f * fine.At(u, v) - 0.5f;  // -0.5..0.5
-            uint8_t* p = row + x * 4;
-            p[0] = Channel(92 + shade * 40);
-            p[1] = Channel(160 + shade * 50);
-            p[2] = Channel(66 + shade * 24);
-            p[3] = 255;
+            float shade = 0.7f * broad.At(u, v) + 0.3f * fine.At(u, v) - 0.5f;  // -0.5..0.5
+            uint32_t r = Channel(108 + shade * 36), g = Channel(182 + shade * 40),
+                     b = Channel(76 + shade * 22);
+            row[x] = 0xff000000u | r << 16 | g << 8 | b;
         }
     }
-    std::uniform_real_distribution<float> pos(0, kSize), tilt(-3, 3), len(6, 12), pick(0, 1);
-    for (int i = 0; i < 4500; ++i) {
-        float x = pos(rng), y = pos(rng), l = len(rng);
-        bool light = pick(rng) < 0.5f;
-        Rgba blade = light ? Rgba{130, 196, 92, 150} : Rgba{56, 112, 44, 150};
-        c.StrokeLine(x, y, x + tilt(rng), y - l, 2.2f, blade);
+    c.PixelsChanged();
+    cairo_t* cr = c.cr();
+    std::uniform_real_distribution<double> pos(0, kSize), tilt(-2.5, 2.5), len(7, 13), pick(0, 1);
+    // Tufts of three blades, light and dark, each colour stroked as one path.
+    for (Rgba blade : {Rgba{146, 208, 98, 170}, Rgba{70, 132, 52, 150}}) {
+        cairo_new_path(cr);
+        for (int i = 0; i < 1100; ++i) {
+            double x = pos(rng), y = pos(rng), l = len(rng), t = tilt(rng);
+            for (int k = -1; k <= 1; ++k) {
+                cairo_move_to(cr, x + k * 2.5, y);
+                cairo_line_to(cr, x + k * 4.5 + t, y - l * (k == 0 ? 1.0 : 0.75));
+            }
+        }
+        paint::Line(cr, blade, 2);
     }
-    for (int i = 0; i < 90; ++i) {
-        float x = pos(rng), y = pos(rng);
-        Rgba petal = pick(rng) < 0.6f ? Rgba{250, 250, 240, 230} : Rgba{250, 214, 70, 230};
+    // Clover patches and small daisies, few enough that the grass stays calm.
+    for (int i = 0; i < 40; ++i) {
+        double x = pos(rng), y = pos(rng);
+        paint::Ellipse(cr, x, y, 26 + 14 * pick(rng), 14 + 8 * pick(rng));
+        SetColour(cr, {84, 160, 62, 70});
+        cairo_fill(cr);
+    }
+    for (int i = 0; i < 70; ++i) {
+        double x = pos(rng), y = pos(rng);
+        Rgba petal = pick(rng) < 0.6 ? Rgba{252, 252, 244, 235} : Rgba{252, 220, 80, 235};
         for (int k = 0; k < 5; ++k) {
-            float a = k * 2 * 3.14159f / 5;
-            c.FillEllipse(x + 3.2f * std::cos(a), y + 3.2f * std::sin(a), 2.4f, 2.4f, petal);
+            double a = k * 2 * 3.14159265 / 5;
+            c.FillEllipse(x + 3.2 * std::cos(a), y + 3.2 * std::sin(a), 2.4f, 2.4f, petal);
         }
         c.FillEllipse(x, y, 1.8f, 1.8f, {240, 170, 40, 255});
     }
-    return c;
 }
 
-PixelCanvas DrawFence() {
-    PixelCanvas c(256, 96);
-    const Rgba dark{96, 62, 32, 255}, wood{164, 112, 62, 255};
-    for (float y : {28.0f, 60.0f}) {
-        c.FillRoundedRect(2, y - 2, 252, 16, 4, dark);
-        c.FillRoundedRect(4, y, 248, 12, 3, wood);
-    }
-    for (float x : {14.0f, 120.0f, 226.0f}) {
-        c.FillRoundedRect(x - 2, 4, 20, 90, 6, dark);
-        c.FillRoundedRect(x, 6, 16, 86, 5, wood);
-        c.StrokeLine(x + 5, 14, x + 5, 80, 2, {186, 134, 80, 255});
-    }
-    return c;
-}
-
-PixelCanvas DrawPanel() {
-    PixelCanvas c(128, 128);
+void DrawPanel(PixelCanvas& c) {
     c.FillRoundedRect(0, 0, 128, 128, 28, {190, 168, 134, 255});
     c.FillRoundedRect(5, 5, 118, 118, 23, {252, 248, 238, 255});
-    return c;
 }
 
-PixelCanvas DrawButton() {
-    PixelCanvas c(192, 80);
+void DrawButton(PixelCanvas& c) {
     c.FillRoundedRect(0, 0, 192, 80, 24, {176, 176, 176, 255});
     c.FillRoundedRect(2, 2, 188, 70, 22, {255, 255, 255, 255});
     c.FillRoundedRect(10, 6, 172, 22, 11, {255, 255, 255, 90});
-    return c;
 }
 
-PixelCanvas DrawTopbar() {
-    PixelCanvas c(512, 96);
+void DrawTopbar(PixelCanvas& c) {
     // Drawn taller than the canvas so that only the lower corners show rounded.
     c.FillRoundedRect(0, -40, 512, 136, 32, {200, 200, 200, 255});
     c.FillRoundedRect(0, -40, 512, 130, 30, {255, 255, 255, 255});
-    return c;
 }
 
-PixelCanvas DrawBarBackground() {
-    PixelCanvas c(256, 32);
+void DrawBarBackground(PixelCanvas& c) {
     c.FillRoundedRect(0, 0, 256, 32, 16, {24, 24, 24, 230});
     c.FillRoundedRect(2, 2, 252, 28, 14, {64, 64, 64, 220});
-    return c;
 }
 
-PixelCanvas DrawBarFill() {
-    PixelCanvas c(256, 32);
+void DrawBarFill(PixelCanvas& c) {
     c.FillRoundedRect(2, 2, 252, 28, 14, {222, 222, 222, 255});
     c.FillRoundedRect(6, 4, 244, 12, 6, {255, 255, 255, 255});
-    return c;
 }
 
-PixelCanvas DrawShadow() {
-    PixelCanvas c(128, 64);
-    SDL_Surface* s = c.surface();
-    if (!s) return c;
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 128; ++x) {
-            float nx = (x + 0.5f - 64) / 64, ny = (y + 0.5f - 32) / 32;
-            float d = nx * nx + ny * ny;
-            if (d >= 1) continue;
-            float a = (1 - d) * (1 - d);
-            c.Blend(x, y, {0, 0, 0, static_cast<uint8_t>(std::lround(120 * a))});
-        }
-    return c;
+void DrawShadow(PixelCanvas& c) {
+    cairo_t* cr = c.cr();
+    if (!cr) return;
+    // Alpha falls as (1 - d²)² from the middle (d: 0..1 to the rim), 120 at the peak.
+    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    for (int i = 0; i <= 8; ++i) {
+        double d = i / 8.0, a = (1 - d * d) * (1 - d * d) * 120 / 255.0;
+        cairo_pattern_add_color_stop_rgba(g, d, 0, 0, 0, a);
+    }
+    cairo_translate(cr, 64, 32);
+    cairo_scale(cr, 64, 32);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * 3.14159265358979);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_identity_matrix(cr);
 }
 
-PixelCanvas DrawWhite() {
-    PixelCanvas c(1, 1);
+void DrawWhite(PixelCanvas& c) {
     c.Fill({255, 255, 255, 255});
-    return c;
 }
 
 void DrawSoil(PixelCanvas& c) {

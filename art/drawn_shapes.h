@@ -1,27 +1,26 @@
 #pragma once
-// Sprites drawn in code: the ground, fences, UI frames and bars, the shadow, plain white.
+// Sprites drawn in code: the ground, UI frames and bars, the shadow, plain white. Each
+// fills the canvas it is given; the sizes are in art/drawn_pieces.cpp.
 #include "art/pixel_canvas.h"
 
 namespace farm {
 
-/// 1024 × 1024 grass with patches of lighter and darker green, blades and a few flowers.
-PixelCanvas DrawGround();
-/// A wooden fence segment: posts and two rails, 256 × 96.
-PixelCanvas DrawFence();
-/// A light rounded panel with a rim, 128 × 128.
-PixelCanvas DrawPanel();
-/// A white rounded button with a darker lower lip, 192 × 80.
-PixelCanvas DrawButton();
-/// A bar along the top of the screen, rounded at the bottom, 512 × 96.
-PixelCanvas DrawTopbar();
-/// A dark capsule behind a progress bar, 256 × 32.
-PixelCanvas DrawBarBackground();
-/// A white capsule with a highlight, filled over the background, 256 × 32.
-PixelCanvas DrawBarFill();
-/// A soft black oval under standing things, 128 × 64.
-PixelCanvas DrawShadow();
-/// One white pixel.
-PixelCanvas DrawWhite();
+/// Grass with patches of lighter and darker green, tufts, clover and a few daisies; opaque.
+void DrawGround(PixelCanvas& c);
+/// A light rounded panel with a rim.
+void DrawPanel(PixelCanvas& c);
+/// A white rounded button with a darker lower lip.
+void DrawButton(PixelCanvas& c);
+/// A bar along the top of the screen, rounded at the bottom.
+void DrawTopbar(PixelCanvas& c);
+/// A dark capsule behind a progress bar.
+void DrawBarBackground(PixelCanvas& c);
+/// A white capsule with a highlight, filled over the background.
+void DrawBarFill(PixelCanvas& c);
+/// A soft black oval under standing things.
+void DrawShadow(PixelCanvas& c);
+/// Plain white.
+void DrawWhite(PixelCanvas& c);
 /// A tilled soil mound across the lower part of a canvas (under wheat).
 void DrawSoil(PixelCanvas& canvas);
 

@@ -4,6 +4,16 @@ namespace farm {
 
 bool IsOpaque(SDL_Surface& picture) {
     if (!picture.format->Amask) return true;
+    if (picture.format->format == SDL_PIXELFORMAT_ARGB8888) {
+        // The art's own layout: read in place, no converted copy.
+        for (int y = 0; y < picture.h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(
+                static_cast<const Uint8*>(picture.pixels) + y * picture.pitch);
+            for (int x = 0; x < picture.w; ++x)
+                if ((row[x] >> 24) != 255) return false;
+        }
+        return true;
+    }
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(&picture, SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) return false;
     for (int y = 0; y < rgba->h; ++y) {

@@ -50,7 +50,8 @@ class ArtTest : public BackendTest {
         SpriteRef s = library_.Get(name);
         PixelCanvas disc(s->width, s->height);
         DrawPlaceholder(disc, name);
-        TexturePtr t(SDL_CreateTextureFromSurface(sdl(), disc.surface()));
+        SurfacePtr discPicture = disc.ToSurface();
+        TexturePtr t(SDL_CreateTextureFromSurface(sdl(), discPicture.get()));
         SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(sdl(), 128, 128, 128, 255);
         SDL_RenderClear(sdl());
