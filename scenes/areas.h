@@ -26,5 +26,10 @@ void BuildWalletArea(MainSceneContext& scene);
 void BuildSettingsArea(MainSceneContext& scene);
 /// "VoiceRecorder" and the hidden "Canvas/VoiceRecordPanel" where an animal's voice is recorded.
 void BuildVoiceArea(MainSceneContext& scene);
+/// "World/Tractor" with its upgrades, and the hidden "Canvas/TractorPanel" where they are bought.
+void BuildTractorArea(MainSceneContext& scene);
+/// "World/Plots" with the eight plots, their labels on "WorldLabels", and the hidden
+/// "Canvas/WheatTimerPanel". After the tractor, which the plots read.
+void BuildPlotsArea(MainSceneContext& scene);
 
 }  // namespace farm

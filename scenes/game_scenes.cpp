@@ -5,6 +5,7 @@
 #include "barn/barn_operations.h"
 #include "core/boot.h"
 #include "core/core_operations.h"
+#include "farm/farm_operations.h"
 #include "scenes/main_scene.h"
 #include "ui/ui_operations.h"
 
@@ -31,6 +32,7 @@ void RegisterGameOperations(Operations& ops) {
     RegisterUiOperations(ops);
     RegisterAnimalsOperations(ops);
     RegisterBarnOperations(ops);
+    RegisterFarmOperations(ops);
 }
 
 }  // namespace farm

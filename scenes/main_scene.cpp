@@ -14,6 +14,8 @@ void BuildMainScene(Engine& engine) {
     BuildWalletArea(scene);
     BuildSettingsArea(scene);
     BuildVoiceArea(scene);
+    BuildTractorArea(scene);
+    BuildPlotsArea(scene);
 }
 
 }  // namespace farm

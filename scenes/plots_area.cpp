@@ -1,0 +1,215 @@
+#include <string>
+
+#include "core/currency_storage.h"
+#include "farm/tractor_upgrade_system.h"
+#include "farm/wheat_plots_system.h"
+#include "scenes/areas.h"
+#include "scenes/farm_layout.h"
+#include "scenes/texts.h"
+#include "scenes/ui_build.h"
+#include "scenes/wiring.h"
+#include "ui/follow_world_point.h"
+
+namespace farm {
+
+namespace {
+
+using PlotView = WheatPlotsSystem::PlotView;
+
+// Tuning of the plots: cheap to plant, so that wheat pays from the first tractor on.
+constexpr float kPlantPrice = 10;
+constexpr int kGrowSeconds = 60;  // used only without the tractor
+
+// Labels over each plot, on a canvas under the main one so that panels cover them.
+constexpr Vec2 kLabelSize{320, 70};
+constexpr float kLabelLift = -0.2f;  // world units below the plot's centre
+constexpr int kWorldLabelsOrder = -10;
+
+// The timer panel: the plot's picture and its time side by side, the meter under them with the
+// boost indicator at its right end, the skip button at the bottom.
+constexpr Vec2 kPanelSize{860, 600};
+constexpr float kTitleHeight = 70;
+constexpr Vec2 kPictureSize{220, 220};
+constexpr int kSegmentCount = 10;
+constexpr Vec2 kSegmentSize{48, 90};
+constexpr float kSegmentPitch = 58;
+constexpr float kMeterY = -40;
+constexpr Vec2 kBoostSize{90, 90};
+constexpr Vec2 kCloseSize{70, 70};
+constexpr Vec2 kSkipSize{340, 100};
+
+WheatPlotsSystem::LocalizedText PlantLabel() {
+    return {"Plant Wheat", "Посадить пшеницу", "Plantar trigo", "Plantar trigo"};
+}
+WheatPlotsSystem::LocalizedText CollectLabel() {
+    return {"Collect Wheat", "Собрать пшеницу", "Cosechar trigo", "Colher trigo"};
+}
+texts::Translations TimerTitle() {
+    return {"Wheat is growing", "Пшеница растёт", "El trigo crece", "O trigo está crescendo"};
+}
+texts::Translations ShoutHint() {
+    return {"Shout to make it grow faster!", "Кричи, чтобы росла быстрее!",
+            "¡Grita para que crezca más rápido!", "Grite para crescer mais rápido!"};
+}
+texts::Translations SkipCaption() {
+    return {"Skip", "Пропустить", "Saltar", "Pular"};
+}
+
+/// The plot's ground sprite: the one the farm's objects gave it, else a new one.
+SpriteRenderer& GroundSprite(Engine& engine, GameObject& plot) {
+    if (GameObject* sprite = plot.Find("Sprite"))
+        if (auto* renderer = sprite->GetComponent<SpriteRenderer>()) return *renderer;
+    GameObject& sprite = engine.CreateObject("Sprite", &plot);
+    auto& renderer = sprite.AddComponent<SpriteRenderer>();
+    renderer.drawSize = {farm_layout::kPlotSize, farm_layout::kPlotSize};
+    return renderer;
+}
+
+Text& BuildPlotLabel(Engine& engine, GameObject& parent, const char* name, Color color) {
+    GameObject& object =
+        MakeUi(engine, name, parent, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    Text& text = AddText(object, "", 34, Text::Align::Center, color);
+    text.bold = true;
+    text.wrap = false;
+    return text;
+}
+
+/// "WorldLabels": the canvas of labels that stand over the world's objects.
+GameObject& WorldLabels(Engine& engine) {
+    if (GameObject* found = engine.Find("WorldLabels")) return *found;
+    GameObject& object = engine.CreateObject("WorldLabels");
+    auto& canvas = object.AddComponent<Canvas>();
+    canvas.referenceResolution = {1920, 1080};
+    canvas.matchWidthOrHeight = 0.5f;
+    canvas.sortingOrder = kWorldLabelsOrder;
+    object.AddComponent<RectTransform>().Fill();
+    return object;
+}
+
+PlotView BuildPlot(Engine& engine, GameObject& labels, size_t index) {
+    const std::string name = "Plot" + std::to_string(index + 1);
+    GameObject& plot = farm_layout::Spot(engine, std::string(farm_layout::kPlotsPath) + "/" + name,
+                                         farm_layout::kPlots[index]);
+    PlotView view;
+    view.wheatEarth = &GroundSprite(engine, plot);
+    view.plantPrice = kPlantPrice;
+    view.growSeconds = kGrowSeconds;
+
+    GameObject& over = MakeUi(engine, name, labels, UiBox::Pinned({0, 0}, {0, 0}, kLabelSize));
+    auto& follow = over.AddComponent<FollowWorldPoint>();
+    follow.target = Ref<GameObject>(&plot);
+    follow.offset = {0, kLabelLift, 0};
+    view.plantText = &BuildPlotLabel(engine, over, "PlantText", palette::kText);
+    view.timerText = &BuildPlotLabel(engine, over, "TimerText", palette::kAmount);
+    view.collectText = &BuildPlotLabel(engine, over, "CollectText", palette::kAmount);
+    return view;
+}
+
+Button& BuildButton(Engine& engine, GameObject& parent, const char* name, const UiBox& box,
+                    const char* iconSprite, texts::Translations caption) {
+    GameObject& object = MakeUi(engine, name, parent, box);
+    AddImage(object, "button", palette::kButton);
+    Button& button = object.AddComponent<Button>();
+    GameObject& icon = MakeUi(engine, "Icon", object, UiBox::Pinned({0, 0.5f}, {16, 0}, {64, 64}));
+    Image& iconImage = AddImage(icon, iconSprite);
+    iconImage.raycastTarget = false;
+    iconImage.preserveAspect = true;
+    GameObject& label =
+        MakeUi(engine, "Caption", object, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 0}, {-96, 0}});
+    AddText(label, "", 34, Text::Align::Center, palette::kPanel).bold = true;
+    texts::AddLocalized(label, std::move(caption));
+    return button;
+}
+
+void BuildTimerPanel(MainSceneContext& scene, WheatPlotsSystem& plots) {
+    Engine& engine = scene.engine;
+    GameObject& panel = MakeUi(engine, "WheatTimerPanel", *scene.canvas,
+                               UiBox::Pinned({0.5f, 0.5f}, {0, -40}, kPanelSize));
+    AddImage(panel, "panel", palette::kPanel);
+    plots.wheatTimer = &panel;
+
+    GameObject& title = MakeUi(engine, "Title", panel, UiBox::TopStrip(kTitleHeight, 10));
+    AddText(title, "", 44).bold = true;
+    texts::AddLocalized(title, TimerTitle());
+
+    GameObject& picture =
+        MakeUi(engine, "Picture", panel, UiBox::Pinned({0.5f, 0.5f}, {-200, 130}, kPictureSize));
+    Image& image = AddImage(picture, "wheat_0");
+    image.raycastTarget = false;
+    image.preserveAspect = true;
+    plots.wheatEarthImage = &image;
+
+    GameObject& time =
+        MakeUi(engine, "Time", panel, UiBox::Pinned({0.5f, 0.5f}, {130, 120}, {380, 130}));
+    Text& timeText = AddText(time, "", 96, Text::Align::Center, palette::kAmount);
+    timeText.bold = true;
+    timeText.wrap = false;
+    plots.timerTextDuplicate = &timeText;
+
+    GameObject& hint =
+        MakeUi(engine, "Hint", panel, UiBox::Pinned({0.5f, 0.5f}, {0, 10}, {780, 50}));
+    AddText(hint, "", 32).wrap = false;
+    texts::AddLocalized(hint, ShoutHint());
+
+    const float meterWidth = kSegmentPitch * kSegmentCount;
+    GameObject& meter = MakeUi(engine, "Meter", panel,
+                               UiBox::Pinned({0.5f, 0.5f}, {-kBoostSize.x / 2, kMeterY - 40},
+                                             {meterWidth, kSegmentSize.y}));
+    for (int i = 0; i < kSegmentCount; ++i) {
+        const float x = kSegmentPitch * (static_cast<float>(i) + 0.5f);
+        GameObject& segment = MakeUi(engine, "Segment" + std::to_string(i), meter,
+                                     {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {x, 0}, kSegmentSize});
+        Image& segmentImage = AddImage(segment, "white");
+        segmentImage.raycastTarget = false;
+        plots.meter.segments.push_back(&segmentImage);
+    }
+
+    // Bobs up and down beside the meter while the player is loud.
+    GameObject& boost =
+        MakeUi(engine, "Boost", panel,
+               UiBox::Pinned({0.5f, 0.5f}, {meterWidth / 2 + 10, kMeterY - 40}, kBoostSize));
+    Image& boostImage = AddImage(boost, "mic");
+    boostImage.raycastTarget = false;
+    boostImage.preserveAspect = true;
+    plots.boost = boost.GetComponent<RectTransform>();
+
+    Button& skip = BuildButton(engine, panel, "SkipButton",
+                               UiBox::Pinned({0.5f, 0}, {0, 30}, kSkipSize), "play", SkipCaption());
+    WireClick(skip, plots, scene.ops, "WheatPlotsSystem.TrySkipSelectedWheatTimerByReward");
+
+    GameObject& close =
+        MakeUi(engine, "CloseButton", panel, UiBox::Pinned({1, 1}, {-16, -16}, kCloseSize));
+    AddImage(close, "button", palette::kButton);
+    GameObject& cross =
+        MakeUi(engine, "Caption", close, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    AddText(cross, "X", 40, Text::Align::Center, palette::kPanel).bold = true;
+    WireClick(close.AddComponent<Button>(), plots, scene.ops, "WheatPlotsSystem.CloseWheatTimer");
+}
+
+}  // namespace
+
+void BuildPlotsArea(MainSceneContext& scene) {
+    Engine& engine = scene.engine;
+    GameObject& plotsObject = farm_layout::Spot(engine, farm_layout::kPlotsPath, {0, 0});
+    auto& plots = plotsObject.AddComponent<WheatPlotsSystem>();
+    plots.currencyStorage = engine.FindFirst<CurrencyStorage>(true);
+    plots.tractorUpgradeSystem = engine.FindFirst<TractorUpgradeSystem>(true);
+    plots.dirtSprite = Art(engine, "wheat_0");
+    plots.sproutSprite = Art(engine, "wheat_1");
+    plots.greenWheatSprite = Art(engine, "wheat_2");
+    plots.ripeWheatSprite = Art(engine, "wheat_3");
+    plots.plantLabel = PlantLabel();
+    plots.collectLabel = CollectLabel();
+
+    GameObject& labels = WorldLabels(engine);
+    for (size_t i = 0; i < farm_layout::kPlots.size(); ++i)
+        plots.plots.push_back(BuildPlot(engine, labels, i));
+
+    if (!scene.canvas) {
+        engine.log().Error("MainScene: the wheat timer panel needs the canvas; built without it.");
+        return;
+    }
+    BuildTimerPanel(scene, plots);
+}
+
+}  // namespace farm
