@@ -31,5 +31,13 @@ void BuildTractorArea(MainSceneContext& scene);
 /// "World/Plots" with the eight plots, their labels on "WorldLabels", and the hidden
 /// "Canvas/WheatTimerPanel". After the tractor, which the plots read.
 void BuildPlotsArea(MainSceneContext& scene);
+/// "AnimalShop" with the catalogue on "Canvas/AnimalShopPanel", the "Panels" switcher (group 3 is
+/// the recording panel) and the top-bar "ShopButton".
+void BuildAnimalShopArea(MainSceneContext& scene);
+/// "AnimalSpawnManager", the spawn points under "World/Animals" and the hidden "AnimalTemplates".
+void BuildAnimalsArea(MainSceneContext& scene);
+/// "Canvas/TipLine", "SfxMutePanels" over the shop and recording panels, and the status overlay
+/// "Canvas/Status".
+void BuildShellArea(MainSceneContext& scene);
 
 }  // namespace farm

@@ -16,6 +16,10 @@ void BuildMainScene(Engine& engine) {
     BuildVoiceArea(scene);
     BuildTractorArea(scene);
     BuildPlotsArea(scene);
+    // The shop joins the recording panel; the shell mutes the panels built before it.
+    BuildAnimalShopArea(scene);
+    BuildAnimalsArea(scene);
+    BuildShellArea(scene);
 }
 
 }  // namespace farm

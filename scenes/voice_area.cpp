@@ -22,8 +22,6 @@ constexpr float kButtonPitch = 265;
 constexpr float kButtonY = 40;
 constexpr float kIconSize = 64;
 constexpr Vec2 kCloseSize{70, 70};
-constexpr Vec2 kOpenerSize{200, 96};
-constexpr Vec2 kOpenerOffset{120, 0};
 
 texts::Translations Title() {
     return {"Record a voice", "Запиши голос", "Graba una voz", "Grave uma voz"};
@@ -36,9 +34,6 @@ texts::Translations ListenCaption() {
 }
 texts::Translations ConfirmCaption() {
     return {"Confirm", "Готово", "Confirmar", "Confirmar"};
-}
-texts::Translations VoiceCaption() {
-    return {"Voice", "Голос", "Voz", "Voz"};
 }
 
 /// A button with an icon on its left and a caption, on the panel's bottom row.
@@ -134,19 +129,6 @@ void BuildVoiceArea(MainSceneContext& scene) {
     // Shown only while a fresh recording exists; the panel opens later, as the shop asks.
     agree.SetActive(false);
     panel.SetActive(false);
-
-    if (!scene.topBar) return;
-    // Temporary: opens the panel until the shop does it as panel group 3.
-    GameObject& opener = MakeUi(engine, "VoiceButton", *scene.topBar,
-                                UiBox::Pinned({0.5f, 0.5f}, kOpenerOffset, kOpenerSize));
-    AddImage(opener, "button", palette::kButton);
-    GameObject& openerLabel =
-        MakeUi(engine, "Caption", opener, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-    AddText(openerLabel, "", 34, Text::Align::Center, palette::kPanel).bold = true;
-    texts::AddLocalized(openerLabel, VoiceCaption());
-    opener.AddComponent<Button>().onClick.Add([target = Ref<GameObject>(&panel)] {
-        if (GameObject* p = target.get()) p->SetActive(!p->activeSelf());
-    });
 }
 
 }  // namespace farm

@@ -24,10 +24,15 @@ class VoicePanelSceneTest : public EngineTest {
         ASSERT_NE(o->GetComponent<Button>(), nullptr) << path;
         o->GetComponent<Button>()->Click();
     }
+    /// The dog is owned from the start: the shop's main button opens its recording panel.
+    void OpenRecorderFromTheShop() {
+        Click("Canvas/TopBar/ShopButton");
+        Click("Canvas/AnimalShopPanel/Select/Card/BuyButton");
+    }
     std::shared_ptr<TestMicrophone> mic;
 };
 
-TEST_F(VoicePanelSceneTest, ThePanelStartsHiddenAndTheTopBarButtonOpensIt) {
+TEST_F(VoicePanelSceneTest, ThePanelStartsHiddenAndTheShopOpensItForTheOwnedDog) {
     GameObject* panel = Find("Canvas/VoiceRecordPanel");
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->activeSelf());
@@ -37,13 +42,14 @@ TEST_F(VoicePanelSceneTest, ThePanelStartsHiddenAndTheTopBarButtonOpensIt) {
           "Canvas/VoiceRecordPanel/objectAgree/ConfirmButton"})
         EXPECT_NE(Find(path), nullptr) << path;
     EXPECT_FALSE(engine().log().Contains(LogLevel::Error, "Wiring"));
-    Click("Canvas/TopBar/VoiceButton");
+    OpenRecorderFromTheShop();
     EXPECT_TRUE(panel->activeSelf());
+    EXPECT_FALSE(Find("Canvas/AnimalShopPanel")->activeSelf());
     EXPECT_FALSE(Find("Canvas/VoiceRecordPanel/objectAgree")->activeSelf());
 }
 
 TEST_F(VoicePanelSceneTest, ThePanelRecordsPreviewsAndConfirmsThroughItsButtons) {
-    Click("Canvas/TopBar/VoiceButton");
+    OpenRecorderFromTheShop();
     Frames(1);
     auto* recorder = Find("VoiceRecorder")->GetComponent<VoiceAnimalRecorder>();
     auto* ui = Find("Canvas/VoiceRecordPanel")->GetComponent<VoiceRecordUI>();

@@ -2,6 +2,7 @@
 // The game's own scenes on the engine test host, started the way the game host starts them.
 #include <string>
 
+#include "art/sprite_names.h"
 #include "core/currency_storage.h"
 #include "core/game_settings_ui.h"
 #include "engine_fixture.h"
@@ -15,9 +16,17 @@ using GameLanguage = GameSettingsUI::GameLanguage;
 
 /// Every sprite name the scenes ask the art layer for.
 inline const std::vector<std::string>& SceneSpriteNames() {
-    static const std::vector<std::string> names = {
-        "music_on", "music_off", "sfx_on", "sfx_off", "flag_en", "flag_ru", "flag_es", "flag_pt",
-        "social",   "coin",      "wheat",  "panel",   "button",  "ground",  "topbar"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all = {"music_on", "music_off", "sfx_on",  "sfx_off", "flag_en",
+                                        "flag_ru",  "flag_es",   "flag_pt", "social",  "coin",
+                                        "wheat",    "panel",     "button",  "ground",  "topbar",
+                                        "white",    "mic",       "play",    "check",   "lock"};
+        for (int kind = 0; kind < 15; ++kind) {
+            all.push_back(sprite_names::Animal(kind));
+            all.push_back(sprite_names::AnimalTalk(kind));
+        }
+        return all;
+    }();
     return names;
 }
 

@@ -1,0 +1,134 @@
+#include "platform/audio.h"
+#include "scenes/areas.h"
+#include "scenes/texts.h"
+#include "scenes/ui_build.h"
+#include "scenes/wiring.h"
+#include "ui/error_ui.h"
+#include "ui/global_sfx_mute_panels.h"
+#include "ui/notice_ui.h"
+
+namespace farm {
+
+namespace {
+
+constexpr Vec2 kTipSize{1400, 60};
+constexpr float kTipBottom = 18;
+constexpr Vec2 kFaceSize{900, 420};
+constexpr Vec2 kOkSize{260, 100};
+
+// The panels that silence the music and the animals while they are open.
+constexpr const char* kMutingPanels[] = {"Canvas/AnimalShopPanel", "Canvas/VoiceRecordPanel"};
+constexpr const char* kMusicPath = "Audio/Music";
+
+std::vector<NoticeUI::NoticeItem> Tips() {
+    return {
+        {"Tip: walk up to the shop and press the hand to buy an animal.",
+         "Совет: подойди к магазину и нажми на руку, чтобы купить животное.",
+         "Consejo: acércate a la tienda y pulsa la mano para comprar un animal.",
+         "Dica: vá até a loja e toque na mão para comprar um animal."},
+        {"Tip: every animal talks with the voice you record for it.",
+         "Совет: каждое животное говорит голосом, который ты для него записал.",
+         "Consejo: cada animal habla con la voz que grabas para él.",
+         "Dica: cada animal fala com a voz que você grava para ele."},
+        {"Tip: drag an animal to give it a new place on the farm.",
+         "Совет: перетащи животное, чтобы поставить его в другое место.",
+         "Consejo: arrastra un animal para darle un nuevo sitio en la granja.",
+         "Dica: arraste um animal para dar a ele um novo lugar na fazenda."},
+        {"Tip: animals earn coins while the game runs.",
+         "Совет: животные приносят монеты, пока идёт игра.",
+         "Consejo: los animales ganan monedas mientras juegas.",
+         "Dica: os animais ganham moedas enquanto o jogo está aberto."},
+        {"Tip: shout at the wheat to make it grow faster.",
+         "Совет: покричи на пшеницу, чтобы она росла быстрее.",
+         "Consejo: grítale al trigo para que crezca más rápido.",
+         "Dica: grite com o trigo para ele crescer mais rápido."},
+    };
+}
+
+/// A face of the status overlay: a centred card with a message and, when given, an OK button
+/// that hides the overlay.
+GameObject& BuildFace(MainSceneContext& scene, GameObject& check, ErrorUI& status, const char* name,
+                      texts::Translations message, bool withOk) {
+    Engine& engine = scene.engine;
+    GameObject& face = MakeUi(engine, name, check, UiBox::Pinned({0.5f, 0.5f}, {0, 0}, kFaceSize));
+    AddImage(face, "panel", palette::kPanel);
+    GameObject& title =
+        MakeUi(engine, "Title", face, {{0, 0.5f}, {1, 1}, {0.5f, 1}, {0, -20}, {-40, -40}});
+    AddText(title, "", 46).bold = true;
+    texts::AddLocalized(title, std::move(message));
+    if (withOk) {
+        GameObject& ok = MakeUi(engine, "OkButton", face,
+                                UiBox::Pinned({0.5f, 0}, {0, 30 + kOkSize.y / 2}, kOkSize));
+        AddImage(ok, "button", palette::kButton);
+        GameObject& caption =
+            MakeUi(engine, "Caption", ok, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+        AddText(caption, "OK", 40, Text::Align::Center, palette::kPanel).bold = true;
+        WireClick(ok.AddComponent<Button>(), status, scene.ops, "ErrorUI.HideCheckAndReset");
+    }
+    return face;
+}
+
+void BuildStatusOverlay(MainSceneContext& scene) {
+    Engine& engine = scene.engine;
+    // The component stays on an active object: the overlay's root is hidden most of the time.
+    GameObject& holder =
+        MakeUi(engine, "Status", *scene.canvas, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    auto& status = holder.AddComponent<ErrorUI>();
+    GameObject& check =
+        MakeUi(engine, "Check", holder, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    AddImage(check, "white", Color{0, 0, 0, 0.6f});  // dims and blocks the game beneath
+    status.objectCheck = &check;
+    status.objectLoading = &BuildFace(scene, check, status, "Loading",
+                                      {"Loading…", "Загрузка…", "Cargando…", "Carregando…"}, false);
+    GameObject& error = BuildFace(
+        scene, check, status, "Error",
+        {"Something went wrong", "Что-то пошло не так", "Algo salió mal", "Algo deu errado"}, true);
+    GameObject& message =
+        MakeUi(engine, "Message", error, {{0, 0}, {1, 0.5f}, {0.5f, 0}, {0, 150}, {-60, -30}});
+    status.textError = &AddText(message, "", 34);
+    status.objectError = &error;
+    status.objectCongratulation =
+        &BuildFace(scene, check, status, "Congratulation",
+                   {"Congratulations!", "Поздравляем!", "¡Felicidades!", "Parabéns!"}, true);
+    status.objectUpdate = &BuildFace(scene, check, status, "Update",
+                                     {"A new version is out. Please update the game.",
+                                      "Вышла новая версия. Пожалуйста, обнови игру.",
+                                      "Hay una versión nueva. Actualiza el juego, por favor.",
+                                      "Saiu uma nova versão. Atualize o jogo, por favor."},
+                                     true);
+}
+
+void BuildTipLine(MainSceneContext& scene) {
+    Engine& engine = scene.engine;
+    GameObject& tip = MakeUi(engine, "TipLine", *scene.canvas,
+                             UiBox::Pinned({0.5f, 0}, {0, kTipBottom + kTipSize.y / 2}, kTipSize));
+    Text& label = AddText(tip, "", 30, Text::Align::Center, palette::kText);
+    label.wrap = false;
+    auto& notice = tip.AddComponent<NoticeUI>();
+    notice.noticeText = &label;
+    notice.notices = Tips();
+}
+
+void BuildMusicMuting(MainSceneContext& scene) {
+    Engine& engine = scene.engine;
+    auto& mute = engine.CreateObject("SfxMutePanels").AddComponent<GlobalSfxMutePanels>();
+    for (const char* path : kMutingPanels)
+        if (GameObject* panel = engine.Find(path)) mute.muteWhenPanelsActive.emplace_back(panel);
+    if (GameObject* music = engine.Find(kMusicPath))
+        if (AudioSource* source = music->GetComponent<AudioSource>())
+            mute.backgroundMusicSources.emplace_back(source);
+}
+
+}  // namespace
+
+void BuildShellArea(MainSceneContext& scene) {
+    if (!scene.canvas) {
+        scene.engine.log().Error("MainScene: the status overlay and tip line need the canvas.");
+        return;
+    }
+    BuildTipLine(scene);
+    BuildMusicMuting(scene);
+    BuildStatusOverlay(scene);  // last: drawn over everything else
+}
+
+}  // namespace farm
