@@ -1,8 +1,9 @@
 // farmgame: plays the game in a window, or runs one of its tools.
-//   farmgame [--data-dir DIR] [--screenshot FILE [--frames N]] [--offscreen]
+//   farmgame [--data-dir DIR] [--screenshot FILE [--frames N]] [--offscreen] [--size WxH]
 //   farmgame voice encode|decode|info ...
 //   farmgame scenario FILE.json [--data-dir DIR] [--offscreen]
 //   farmgame scene tree [--json]
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -18,6 +19,7 @@ namespace {
 
 int Usage() {
     std::cerr << "usage: farmgame [--data-dir DIR] [--screenshot FILE [--frames N]] [--offscreen]\n"
+                 "                [--size WxH]\n"
                  "       farmgame voice encode IN.wav OUT.adpcm [--block-size B]\n"
                  "       farmgame voice decode IN.adpcm OUT.wav\n"
                  "       farmgame voice info FILE\n"
@@ -26,8 +28,23 @@ int Usage() {
     return 2;
 }
 
-int Play(const std::vector<std::string>& args) {
+/// "2400x1080" into its two sides; false for anything else or a side out of range.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    char* end = nullptr;
+    long w = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != 'x') return false;
+    const char* rest = end + 1;
+    long h = std::strtol(rest, &end, 10);
+    if (end == rest || *end != '\0') return false;
+    if (w < 320 || h < 320 || w > 8192 || h > 8192) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+int Play(const std::vector<std::string>& args, std::chrono::steady_clock::time_point startedAt) {
     farm::WindowOptions options;
+    options.startedAt = startedAt;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         bool hasValue = i + 1 < args.size();
@@ -43,6 +60,11 @@ int Play(const std::vector<std::string>& args) {
                 return 2;
             }
             options.screenshotFrames = static_cast<int>(n);
+        } else if (a == "--size" && hasValue) {
+            if (!ParseSize(args[++i], options.width, options.height)) {
+                std::cerr << "farmgame: --size wants WxH, each from 320 to 8192 (1280x720)\n";
+                return 2;
+            }
         } else if (a == "--offscreen") {
             options.offscreen = true;
         } else {
@@ -55,6 +77,7 @@ int Play(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto startedAt = std::chrono::steady_clock::now();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "voice")
         return farm::RunVoiceTool(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
@@ -69,5 +92,5 @@ int main(int argc, char** argv) {
         Usage();
         return 0;
     }
-    return Play(args);
+    return Play(args, startedAt);
 }

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <memory>
+#include <string>
 
 #include "app/game_host.h"
 #include "art/build_art.h"
@@ -24,6 +26,8 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 std::unique_ptr<SdlWindow> OpenWindow(const WindowOptions& options, Log& log) {
     WindowSettings settings;
     settings.offscreen = options.offscreen;
+    settings.width = options.width;
+    settings.height = options.height;
     std::unique_ptr<SdlWindow> window = SdlWindow::Create(settings, log);
     // A screenshot needs no display: without one, take it offscreen.
     if (!window && !settings.offscreen && !options.screenshotPath.empty()) {
@@ -67,7 +71,7 @@ int RunWindowed(const WindowOptions& options) {
     DrawLists lists;
 
     const bool screenshot = !options.screenshotPath.empty();
-    bool saved = false;
+    bool saved = false, firstFrameLogged = false;
     int frames = 0;
     game.Start();
     Uint64 last = SDL_GetPerformanceCounter();
@@ -87,6 +91,13 @@ int RunWindowed(const WindowOptions& options) {
         if (engine.QuitRequested()) break;
         BuildDrawLists(engine, lists);
         renderer.Draw(lists);
+        if (!firstFrameLogged) {
+            firstFrameLogged = true;
+            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - options.startedAt);
+            engine.log().Info("farmgame: first frame drawn " + std::to_string(ms.count()) +
+                              " ms after start");
+        }
         if (screenshot && ++frames >= options.screenshotFrames) {
             saved = renderer.SaveScreenshot(options.screenshotPath);
             break;

@@ -1,5 +1,6 @@
 #pragma once
 // Plays the game in an SDL window: events in, frames, drawing, presenting, until asked to quit.
+#include <chrono>
 #include <filesystem>
 
 namespace farm {
@@ -8,9 +9,13 @@ struct WindowOptions {
     std::filesystem::path dataDir;  ///< empty: the desktop's default data folder
     /// No display: SDL's offscreen video driver and the software renderer.
     bool offscreen = false;
+    /// The window's size in pixels (a phone's screen can be tried on a desktop).
+    int width = 1280, height = 720;
     /// When set: run screenshotFrames frames of 1/60 s, save the last as this PNG and quit.
     std::filesystem::path screenshotPath;
     int screenshotFrames = 60;
+    /// When the process started: the log reports how long the first frame took from here.
+    std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 };
 
 /// Returns the process exit code: 0, or 1 when no window opens or the screenshot is not saved.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -230,6 +231,14 @@ void Upload(SDL_Renderer* renderer, std::vector<ArtPicture>& pictures, TextureSt
 
 void BuildArt(SDL_Renderer* renderer, TextureStore& textures, SpriteLibrary& library, Log& log,
               const std::filesystem::path& cacheFolder) {
+    using Clock = std::chrono::steady_clock;
+    auto since = [](Clock::time_point t) {
+        return std::to_string(
+                   std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t)
+                       .count()) +
+               " ms";
+    };
+    const Clock::time_point start = Clock::now();
     std::vector<ArtPicture> pictures;
     std::unique_ptr<ArtCache> cache;
     if (!cacheFolder.empty()) {
@@ -255,15 +264,20 @@ void BuildArt(SDL_Renderer* renderer, TextureStore& textures, SpriteLibrary& lib
                 break;
         }
     }
+    std::string how = "read from the cache";
     if (pictures.empty()) {
         bool complete = true;
         pictures = MakePictures(log, complete);
+        how = "drawn";
         std::string error;
         // Art with stand-ins for glyphs is not kept: the next start may have the font.
         if (cache && complete && !cache->Write(pictures, error))
             log.Warning("Art: cannot keep the art cache: " + error);
     }
+    const std::string made = since(start);
     Upload(renderer, pictures, textures, library, log);
+    log.Info("Art: " + std::to_string(pictures.size()) + " sprites " + how + " in " + made +
+             ", uploaded in " + since(start) + " in all");
 }
 
 }  // namespace farm

@@ -38,6 +38,24 @@ TEST(GameScreenshotTest, OffscreenShotShowsTheGroundAndTheWalletFigures) {
     // The game quit through its hooks: the store was written.
     EXPECT_TRUE(std::filesystem::exists(options.dataDir / "prefs.json"));
     EXPECT_TRUE(std::filesystem::exists(audio)) << "the disk audio driver was opened";
+    EXPECT_TRUE(std::filesystem::exists(options.dataDir / "art_cache.bin"));
+}
+
+TEST(GameScreenshotTest, TheWindowSizeIsTheScreenshotSize) {
+    TempFolder folder;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    WindowOptions options;
+    options.dataDir = folder.path() / "data";
+    options.screenshotPath = folder.path() / "tall.png";
+    options.screenshotFrames = 3;
+    options.width = 600;
+    options.height = 1000;
+    ASSERT_EQ(RunWindowed(options), 0);
+    Picture shot(SurfacePtr(IMG_Load(options.screenshotPath.c_str())));
+    ASSERT_TRUE(shot.valid());
+    EXPECT_EQ(shot.width(), 600);
+    EXPECT_EQ(shot.height(), 1000);
 }
 
 }  // namespace
