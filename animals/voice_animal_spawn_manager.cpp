@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "animals/animal_name.h"
 #include "animals/animal_purchase_system.h"
 #include "animals/player_lookup.h"
 #include "animals/voice_animal_keys.h"
@@ -237,6 +238,11 @@ bool VoiceAnimalSpawnManager::SpawnAndStart(VoiceAnimalType type, std::shared_pt
             return false;
         }
     }
+
+    if (CleanAnimalName(displayName))
+        engine().log().Warning(std::string(kTag) + "The name of " + Name(type) +
+                               " had odd characters or was too long; it reads \"" + displayName +
+                               "\" now.");
 
     StopAnimal(type);
 

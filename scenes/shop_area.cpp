@@ -153,9 +153,10 @@ void BuildCatalogue(MainSceneContext& scene, GameObject& select, AnimalPurchaseS
     }
 }
 
-void BuildNameInput(Engine& engine, GameObject& card, AnimalPurchaseSystem& shop) {
+/// On the recording panel: a bought animal is named while its voice is recorded.
+void BuildNameInput(Engine& engine, GameObject& recordPanel, AnimalPurchaseSystem& shop) {
     GameObject& box =
-        MakeUi(engine, "NameInput", card, UiBox::Pinned({0.5f, 1}, {0, -272}, {420, 64}));
+        MakeUi(engine, "NameInput", recordPanel, UiBox::Pinned({0.5f, 1}, {0, -88}, {420, 64}));
     AddImage(box, "white", Color{1, 1, 1, 0.9f});
     auto& field = box.AddComponent<InputField>();
     field.characterLimit = kNameLimit;
@@ -192,10 +193,8 @@ void BuildCard(MainSceneContext& scene, GameObject& select, AnimalPurchaseSystem
     nameText.wrap = false;
     shop.textAnimalName = &nameText;
 
-    BuildNameInput(engine, card, shop);
-
     GameObject& description =
-        MakeUi(engine, "Description", card, UiBox::Pinned({0.5f, 1}, {0, -346}, {520, 110}));
+        MakeUi(engine, "Description", card, UiBox::Pinned({0.5f, 1}, {0, -285}, {520, 150}));
     shop.textAnimalDescription = &AddText(description, "", 28, Text::Align::Center);
 
     GameObject& income =
@@ -265,8 +264,8 @@ ShopParts BuildPanel(MainSceneContext& scene, AnimalPurchaseSystem& shop, BaseAn
 }
 
 /// The record panel shows which animal it records; closing it goes back to the shop.
-void JoinRecordPanel(MainSceneContext& scene, GameObject& recordPanel, BaseAnimals& tablet,
-                     PanelSwitcher& switcher, VoiceAnimalRecorder* recorder) {
+void JoinRecordPanel(MainSceneContext& scene, GameObject& recordPanel, AnimalPurchaseSystem& shop,
+                     BaseAnimals& tablet, PanelSwitcher& switcher, VoiceAnimalRecorder* recorder) {
     Engine& engine = scene.engine;
     GameObject& picture =
         MakeUi(engine, "AnimalPicture", recordPanel, UiBox::Pinned({0, 1}, {20, -10}, {100, 100}));
@@ -274,6 +273,7 @@ void JoinRecordPanel(MainSceneContext& scene, GameObject& recordPanel, BaseAnima
     image.raycastTarget = false;
     image.preserveAspect = true;
     tablet.imgAnimal = &image;
+    BuildNameInput(engine, recordPanel, shop);
     tablet.objectRecordAnimal = &recordPanel;
     if (GameObject* close = recordPanel.Find("CloseButton"))
         if (Button* button = close->GetComponent<Button>())
@@ -323,7 +323,7 @@ void BuildAnimalShopArea(MainSceneContext& scene) {
     switcher.allObjects = {&parts.panel, &parts.select, &parts.info};
     if (recordPanel) {
         switcher.allObjects.emplace_back(recordPanel);
-        JoinRecordPanel(scene, *recordPanel, tablet, switcher, recorder);
+        JoinRecordPanel(scene, *recordPanel, shop, tablet, switcher, recorder);
     }
     switcher.groups = {
         {},                                   // 0: the farm, every panel closed

@@ -11,7 +11,7 @@ namespace {
 
 // A centred panel: the title on top, the meter's ten segments across the middle, and the
 // record, preview and confirm buttons along the bottom.
-constexpr Vec2 kPanelSize{820, 500};
+constexpr Vec2 kPanelSize{820, 580};  // room for the name input under the title
 constexpr float kTitleHeight = 70;
 constexpr int kSegmentCount = 10;
 constexpr Vec2 kSegmentSize{52, 120};
