@@ -9,6 +9,7 @@ void RegisterBarnOperations(Operations& ops) {
     ops.Bind("UpgradeBarn", &B::UpgradeBarn);
     ops.Bind("RefreshNow", &B::RefreshNow);
     ops.Bind("RefreshUI", &B::RefreshUI);
+    ops.Bind("GetUpgradeBlockReason", &B::GetUpgradeBlockReason);
     ops.Bind("SetAnimals", &B::SetAnimals);
     ops.Bind("AddAnimals", &B::AddAnimals);
     ops.Bind("RemoveAnimals", &B::RemoveAnimals);

@@ -15,6 +15,27 @@ constexpr float kCompletedTolerance = 0.0001f;
 constexpr float kProgressTolerance = 0.0001f;
 constexpr const char* kGroup = "progress";
 
+const char* BlockReasonName(BarnUpgradeSystem::BarnUpgradeBlockReason reason) {
+    using R = BarnUpgradeSystem::BarnUpgradeBlockReason;
+    switch (reason) {
+        case R::None:
+            return "None";
+        case R::NoNextLevel:
+            return "NoNextLevel";
+        case R::NoCurrencyStorage:
+            return "NoCurrencyStorage";
+        case R::Money:
+            return "Money";
+        case R::Wheat:
+            return "Wheat";
+        case R::Animals:
+            return "Animals";
+        case R::Repair:
+            return "Repair";
+    }
+    return "?";
+}
+
 }  // namespace
 
 // --- hooks ---
@@ -291,6 +312,8 @@ void BarnUpgradeSystem::TrackBarnLevel(int /*level*/) {
 }
 
 void BarnUpgradeSystem::ReportBlocked(BarnUpgradeBlockReason reason) {
+    engine().log().Info("BarnUpgradeSystem: the barn stays at level " +
+                        std::to_string(_currentBarnLevel) + ": " + BlockReasonName(reason) + ".");
     switch (reason) {
         case BarnUpgradeBlockReason::NoNextLevel:
             Checkpoint("barn_no_next_level", 801);

@@ -39,5 +39,8 @@ void BuildAnimalsArea(MainSceneContext& scene);
 /// "Canvas/TipLine", "SfxMutePanels" over the shop and recording panels, and the status overlay
 /// "Canvas/Status".
 void BuildShellArea(MainSceneContext& scene);
+/// The barn at "World/Barn" with its BarnUpgradeSystem, the hidden "Canvas/BarnPanel" and
+/// "Canvas/SawPanel", and the "Canvas/BarnButton" that opens the barn panel.
+void BuildBarnArea(MainSceneContext& scene);
 
 }  // namespace farm

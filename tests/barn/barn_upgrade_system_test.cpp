@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "barn/barn_operations.h"
 #include "barn_fixture.h"
 
 namespace farm::test {
@@ -58,8 +59,11 @@ TEST_P(BarnBlock, ReasonRowsAndButton) {
     EXPECT_EQ(text("Barn/WheatText").text, "10");
     EXPECT_EQ(text("Barn/AnimalsText").text, "1");
     if (c.reason == Reason::None) return;
-    // A blocked upgrade takes nothing and keeps the level.
+    // A blocked upgrade takes nothing, keeps the level and says why.
     barn().UpgradeBarn();
+    const std::string why(EnumNames<Reason>::names()[static_cast<size_t>(c.reason)]);
+    EXPECT_TRUE(engine().log().Contains(
+        LogLevel::Info, "BarnUpgradeSystem: the barn stays at level 1: " + why + "."));
     EXPECT_EQ(barn().CurrentBarnLevel(), 1);
     EXPECT_FLOAT_EQ(wallet().Money(), c.save.money);
     EXPECT_EQ(wallet().Wheat(), c.save.wheat);
@@ -129,6 +133,8 @@ TEST_F(BarnUpgrade, MoneyThatRoundsUpPassesTheTestButCannotBeSpent) {
     EXPECT_EQ(color("Barn/MoneyState"), kValid);
     EXPECT_TRUE(button().interactable);
     button().Click();
+    EXPECT_TRUE(engine().log().Contains(LogLevel::Info,
+                                        "BarnUpgradeSystem: the barn stays at level 1: Money."));
     EXPECT_EQ(barn().CurrentBarnLevel(), 1);
     EXPECT_FLOAT_EQ(wallet().Money(), 99.6f);
     EXPECT_EQ(wallet().Wheat(), 15);

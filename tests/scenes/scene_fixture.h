@@ -5,6 +5,7 @@
 #include "art/sprite_names.h"
 #include "core/currency_storage.h"
 #include "core/game_settings_ui.h"
+#include "engine/ui_events.h"
 #include "engine_fixture.h"
 #include "platform/operations.h"
 #include "platform/storage.h"
@@ -17,10 +18,12 @@ using GameLanguage = GameSettingsUI::GameLanguage;
 /// Every sprite name the scenes ask the art layer for.
 inline const std::vector<std::string>& SceneSpriteNames() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> all = {"music_on", "music_off", "sfx_on",  "sfx_off", "flag_en",
-                                        "flag_ru",  "flag_es",   "flag_pt", "social",  "coin",
-                                        "wheat",    "panel",     "button",  "ground",  "topbar",
-                                        "white",    "mic",       "play",    "check",   "lock"};
+        std::vector<std::string> all = {
+            "music_on", "music_off", "sfx_on", "sfx_off", "flag_en", "flag_ru",  "flag_es",
+            "flag_pt",  "social",    "coin",   "wheat",   "panel",   "button",   "ground",
+            "topbar",   "white",     "mic",    "play",    "check",   "lock",     "barn_1",
+            "barn_2",   "barn_3",    "barn_4", "barn_5",  "saw",     "saw_gold", "plank",
+            "sawdust",  "arrow",     "bar_bg", "bar_fill"};
         for (int kind = 0; kind < 15; ++kind) {
             all.push_back(sprite_names::Animal(kind));
             all.push_back(sprite_names::AnimalTalk(kind));
@@ -36,6 +39,7 @@ class SceneTest : public EngineTest {
     /// the main scene's first frame.
     void Launch(const std::string& lang = "en", bool withArt = false) {
         Start(lang);
+        if (withPointers) InstallUiSystems(engine());
         RegisterGameOperations(engine().Get<Operations>());
         RegisterGameScenes(engine());
         if (withArt)
@@ -47,6 +51,9 @@ class SceneTest : public EngineTest {
         engine().LoadScene("Boot");
         Frames(2);  // Boot's frame, then the main scene's first frame
     }
+    /// Set before Launch: presses and drags reach the UI as a player's would.
+    bool withPointers = false;
+
     GameObject& object(const std::string& path) {
         GameObject* o = engine().Find(path);
         if (!o) ADD_FAILURE() << "no object " << path;

@@ -1,0 +1,167 @@
+#include "barn/barn_upgrade_system.h"
+#include "scenes/areas.h"
+#include "scenes/barn_panels.h"
+#include "scenes/texts.h"
+#include "scenes/ui_build.h"
+
+namespace farm {
+
+namespace {
+
+// The barn's picture on the left; on the right one row per requirement (money, wheat, animals),
+// then the repair bar with the button that opens the saw; the upgrade button along the bottom.
+constexpr Vec2 kPanelSize{1000, 700};
+constexpr float kTitleHeight = 80;
+constexpr Vec2 kPictureSize{340, 340};
+constexpr Vec2 kPicturePosition{-300, 30};
+constexpr float kColumnX = 170;
+constexpr Vec2 kRowSize{480, 90};
+constexpr float kRowTopY = 170;
+constexpr float kRowPitch = 110;
+constexpr float kRowIconSize = 70;
+constexpr Vec2 kBarSize{230, 46};
+constexpr Vec2 kBarPosition{kColumnX - 125, kRowTopY - 3 * kRowPitch};
+constexpr Vec2 kRepairButtonSize{230, 84};
+constexpr Vec2 kRepairButtonPosition{kColumnX + 125, kRowTopY - 3 * kRowPitch};
+constexpr Vec2 kUpgradeSize{380, 100};
+constexpr float kUpgradeY = -275;
+constexpr Vec2 kCloseSize{70, 70};
+constexpr Color kRepairFill{1.0f, 0.80f, 0.22f, 1};
+// Met and unmet rows: a meadow green and a brick red that keep the white figures readable.
+constexpr Color kMet{0.30f, 0.66f, 0.26f, 1};
+constexpr Color kUnmet{0.80f, 0.24f, 0.20f, 1};
+
+texts::Translations Title() {
+    return {"Barn", "Амбар", "Granero", "Celeiro"};
+}
+texts::Translations UpgradeCaption() {
+    return {"Upgrade", "Улучшить", "Mejorar", "Melhorar"};
+}
+texts::Translations RepairCaption() {
+    return {"Repair", "Чинить", "Reparar", "Consertar"};
+}
+
+UiBox Full() {
+    return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+}
+
+struct Row {
+    Image& state;
+    Text& amount;
+};
+
+/// A requirement row: its background is the met / unmet mark, the icon names the requirement,
+/// the figure is the amount the next level needs.
+Row BuildRow(Engine& engine, GameObject& panel, const char* name, int index,
+             const char* iconSprite) {
+    const float y = kRowTopY - kRowPitch * static_cast<float>(index);
+    GameObject& row =
+        MakeUi(engine, name, panel, UiBox::Pinned({0.5f, 0.5f}, {kColumnX, y}, kRowSize));
+    Image& state = AddImage(row, "button");
+    state.raycastTarget = false;
+    GameObject& icon = MakeUi(engine, "Icon", row,
+                              UiBox::Pinned({0, 0.5f}, {14, 0}, {kRowIconSize, kRowIconSize}));
+    Image& iconImage = AddImage(icon, iconSprite);
+    iconImage.raycastTarget = false;
+    iconImage.preserveAspect = true;
+    GameObject& label =
+        MakeUi(engine, "Amount", row,
+               {{0, 0}, {1, 1}, {0.5f, 0.5f}, {kRowIconSize / 2 + 10, 0}, {-kRowIconSize - 40, 0}});
+    Text& amount = AddText(label, "", 48, Text::Align::Center, palette::kText);
+    amount.bold = true;
+    amount.wrap = false;
+    return {state, amount};
+}
+
+/// A straw button with a caption (and an icon on its left when given).
+Button& BuildButton(Engine& engine, GameObject& parent, const char* name, const UiBox& box,
+                    texts::Translations caption, const char* iconSprite = nullptr) {
+    GameObject& object = MakeUi(engine, name, parent, box);
+    AddImage(object, "button", palette::kButton);
+    Button& button = object.AddComponent<Button>();
+    float inset = 0;
+    if (iconSprite) {
+        const float side = box.size.y - 24;
+        GameObject& icon =
+            MakeUi(engine, "Icon", object, UiBox::Pinned({0, 0.5f}, {12, 0}, {side, side}));
+        Image& image = AddImage(icon, iconSprite);
+        image.raycastTarget = false;
+        image.preserveAspect = true;
+        inset = side + 12;
+    }
+    GameObject& label = MakeUi(engine, "Caption", object,
+                               {{0, 0}, {1, 1}, {0.5f, 0.5f}, {inset / 2, 0}, {-inset - 16, 0}});
+    AddText(label, "", iconSprite ? 26 : 40, Text::Align::Center, palette::kPanel).bold = true;
+    texts::AddLocalized(label, std::move(caption));
+    return button;
+}
+
+void AddCloseButton(Engine& engine, GameObject& panel) {
+    GameObject& close =
+        MakeUi(engine, "CloseButton", panel, UiBox::Pinned({1, 1}, {-16, -16}, kCloseSize));
+    AddImage(close, "button", palette::kButton);
+    GameObject& cross = MakeUi(engine, "Caption", close, Full());
+    AddText(cross, "X", 40, Text::Align::Center, palette::kPanel).bold = true;
+    close.AddComponent<Button>().onClick.Add([target = Ref<GameObject>(&panel)] {
+        if (GameObject* p = target.get()) p->SetActive(false);
+    });
+}
+
+}  // namespace
+
+BarnPanel BuildBarnPanel(MainSceneContext& scene, BarnUpgradeSystem& barn) {
+    Engine& engine = scene.engine;
+    GameObject& panel =
+        MakeUi(engine, "BarnPanel", *scene.canvas, UiBox::Pinned({0.5f, 0.5f}, {0, 0}, kPanelSize));
+    AddImage(panel, "panel", palette::kPanel);
+
+    GameObject& title = MakeUi(engine, "Title", panel, UiBox::TopStrip(kTitleHeight, 10));
+    AddText(title, "", 50).bold = true;
+    texts::AddLocalized(title, Title());
+
+    GameObject& picture = MakeUi(engine, "BarnPicture", panel,
+                                 UiBox::Pinned({0.5f, 0.5f}, kPicturePosition, kPictureSize));
+    Image& pictureImage = AddImage(picture, "barn_1");
+    pictureImage.raycastTarget = false;
+    pictureImage.preserveAspect = true;
+    barn.imgBarn = &pictureImage;
+
+    Row money = BuildRow(engine, panel, "MoneyRow", 0, "coin");
+    Row wheat = BuildRow(engine, panel, "WheatRow", 1, "wheat");
+    Row animals = BuildRow(engine, panel, "AnimalsRow", 2, "animal_cow");
+    barn.imgMoneyState = &money.state;
+    barn.moneyText = &money.amount;
+    barn.imgWheatState = &wheat.state;
+    barn.wheatText = &wheat.amount;
+    barn.imgAnimalsState = &animals.state;
+    barn.animalsText = &animals.amount;
+    barn.validColor = kMet;
+    barn.invalidColor = kUnmet;
+
+    GameObject& bar =
+        MakeUi(engine, "RepairBar", panel, UiBox::Pinned({0.5f, 0.5f}, kBarPosition, kBarSize));
+    AddImage(bar, "bar_bg").raycastTarget = false;
+    GameObject& fillObject = MakeUi(engine, "Fill", bar, Full());
+    Image& fill = AddImage(fillObject, "bar_fill", kRepairFill);
+    fill.raycastTarget = false;
+    fill.type = Image::Type::Filled;
+    fill.fillMethod = Image::FillMethod::Horizontal;
+    fill.fillAmount = 0;
+    barn.repairFillImage = &fill;
+
+    Button& repair =
+        BuildButton(engine, panel, "RepairButton",
+                    UiBox::Pinned({0.5f, 0.5f}, kRepairButtonPosition, kRepairButtonSize),
+                    RepairCaption(), "saw");
+
+    // The barn binds its own click to the upgrade.
+    barn.upgradeButton =
+        &BuildButton(engine, panel, "UpgradeButton",
+                     UiBox::Pinned({0.5f, 0.5f}, {0, kUpgradeY}, kUpgradeSize), UpgradeCaption());
+
+    AddCloseButton(engine, panel);
+    panel.SetActive(false);
+    return {panel, repair};
+}
+
+}  // namespace farm
