@@ -12,6 +12,7 @@
 #include "art/drawn_pieces.h"
 #include "art/drawn_shapes.h"
 #include "art/emoji_font.h"
+#include "art/glyph_pictures.h"
 #include "art/glyph_table.h"
 #include "art/overlays.h"
 #include "art/sprite_names.h"
@@ -20,9 +21,6 @@
 namespace farm {
 
 namespace {
-
-constexpr int kGlyphWidth = 136, kGlyphHeight = 128;
-constexpr float kGlyphPixelsPerUnit = 128;
 
 /// Draws the pieces of the table on worker threads while the caller decodes glyphs: cairo
 /// canvases are independent, SDL_ttf is used by the caller alone.
@@ -63,107 +61,6 @@ class PieceDrawers {
     std::vector<std::thread> threads_;
 };
 
-/// The glyph sprites, made on the calling thread.
-class GlyphPictures {
-  public:
-    explicit GlyphPictures(Log& log) : log_(log), emoji_(log) {}
-
-    /// False when some glyph came out as a placeholder (such art is not cached).
-    bool complete() const { return complete_; }
-
-    void Make(std::vector<ArtPicture>& out) {
-        out_ = &out;
-        Animals();
-        Farmer();
-        Wheat();
-        Icons();
-    }
-
-  private:
-    /// The glyph on a standard canvas, or its placeholder without colour emoji.
-    PixelCanvas Glyph(const char* name, const char* glyph) {
-        PixelCanvas c(kGlyphWidth, kGlyphHeight);
-        PasteGlyph(c, name, glyph, 0, 0, kGlyphWidth, kGlyphHeight);
-        return c;
-    }
-
-    void PasteGlyph(PixelCanvas& c, std::string_view name, const char* glyph, float x, float y,
-                    float w, float h) {
-        if (SurfacePtr s = emoji_.Render(glyph)) {
-            c.Paste(s.get(), x, y, w, h);
-            return;
-        }
-        complete_ = false;
-        if (emoji_.available())
-            log_.Warning("Art: cannot render the glyph of " + std::string(name) + ": " +
-                         TTF_GetError());
-        PixelCanvas stand(static_cast<int>(w), static_cast<int>(h));
-        DrawPlaceholder(stand, name);
-        c.Paste(stand, x, y);
-    }
-
-    void Add(std::string name, const PixelCanvas& c, float ppu = kGlyphPixelsPerUnit) {
-        out_->push_back({std::move(name), ppu, c.ToSurface()});
-    }
-
-    void Animals() {
-        for (const GlyphSprite& a : kAnimalGlyphs) {
-            // Decoded once: the talking picture is the plain one with its mark.
-            PixelCanvas plain = Glyph(a.name, a.glyph);
-            PixelCanvas talk(kGlyphWidth, kGlyphHeight);
-            talk.Paste(plain, 0, 0);
-            AddSpeechMark(talk);
-            Add(a.name, plain);
-            Add(std::string(a.name) + "_talk", talk);
-        }
-    }
-
-    void Farmer() {
-        // The bust stands on drawn legs; the walk frames swing them and bob the body.
-        constexpr int kLegs = 26;
-        const char* names[3] = {sprite_names::kFarmer, sprite_names::kFarmerWalk1,
-                                sprite_names::kFarmerWalk2};
-        const int steps[3] = {0, 1, -1};
-        PixelCanvas bust = Glyph(names[0], kFarmerGlyph);
-        for (int i = 0; i < 3; ++i) {
-            PixelCanvas c(kGlyphWidth, kGlyphHeight + kLegs);
-            AddLegs(c, kLegs, steps[i]);
-            c.Paste(bust, 0, steps[i] == 0 ? 0 : -3);
-            Add(names[i], c);
-        }
-    }
-
-    void Wheat() {
-        PixelCanvas bare(kGlyphWidth, kGlyphHeight);
-        DrawSoil(bare);
-        for (int i = 0; i < 7; ++i)
-            bare.FillEllipse(30.0f + i * 12.5f, 104.0f + (i % 2) * 4, 2.5f, 2,
-                             {232, 210, 150, 255});
-        Add(sprite_names::kWheatStages[0], bare);
-        const float scales[3] = {0.5f, 0.75f, 1.0f};
-        for (int stage = 1; stage <= 3; ++stage) {
-            PixelCanvas c(kGlyphWidth, kGlyphHeight);
-            DrawSoil(c);
-            float w = kGlyphWidth * scales[stage - 1], h = kGlyphHeight * scales[stage - 1];
-            PasteGlyph(c, sprite_names::kWheatStages[stage], kWheatGlyphs[stage - 1],
-                       (kGlyphWidth - w) / 2, kGlyphHeight - h - 14, w, h);
-            Add(sprite_names::kWheatStages[stage], c);
-        }
-    }
-
-    void Icons() {
-        for (const GlyphSprite& g : kPlainGlyphs) Add(g.name, Glyph(g.name, g.glyph));
-        PixelCanvas off = Glyph(sprite_names::kMusicOff, kMusicGlyph);
-        AddStrike(off);
-        Add(sprite_names::kMusicOff, off);
-    }
-
-    Log& log_;
-    EmojiFont emoji_;
-    std::vector<ArtPicture>* out_ = nullptr;
-    bool complete_ = true;
-};
-
 /// Every picture, drawn and decoded now. `complete` is false when a glyph fell back.
 std::vector<ArtPicture> MakePictures(Log& log, bool& complete) {
     PieceDrawers drawers;
@@ -185,16 +82,8 @@ bool Matches(const std::vector<ArtPicture>& pictures) {
         if (it == byName.end() || it->second->w != piece.width || it->second->h != piece.height)
             return false;
     }
-    auto has = [&](std::string_view name) { return byName.count(name) > 0; };
-    for (const GlyphSprite& g : kAnimalGlyphs)
-        if (!has(g.name) || !has(std::string(g.name) + "_talk")) return false;
-    for (const GlyphSprite& g : kPlainGlyphs)
-        if (!has(g.name)) return false;
-    for (const char* name : {sprite_names::kFarmer, sprite_names::kFarmerWalk1,
-                             sprite_names::kFarmerWalk2, sprite_names::kMusicOff})
-        if (!has(name)) return false;
-    for (const char* name : sprite_names::kWheatStages)
-        if (!has(name)) return false;
+    for (const std::string& name : GlyphPictures::Names())
+        if (!byName.count(name)) return false;
     return true;
 }
 

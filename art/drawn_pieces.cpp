@@ -3,7 +3,9 @@
 #include <array>
 #include <cstring>
 
+#include "art/buildings.h"
 #include "art/drawn_shapes.h"
+#include "art/machines.h"
 #include "art/overlays.h"
 #include "art/paint.h"
 #include "art/scenery.h"
@@ -15,8 +17,6 @@ namespace {
 
 namespace n = sprite_names;
 constexpr float kPiece = paint::kPiecePixelsPerUnit;
-
-#define FARM_PLACEHOLDER(name) [](PixelCanvas& c) { DrawPlaceholder(c, name); }
 
 // The ground first: the largest picture starts drawing first.
 constexpr auto kPieces = std::to_array<DrawnPiece>({
@@ -38,27 +38,25 @@ constexpr auto kPieces = std::to_array<DrawnPiece>({
     {"rock", 96, 72, kPiece, DrawRock},
     {"sun", 160, 160, kPiece, DrawSun},
     {"sign", 112, 128, kPiece, DrawSign},
-    {"house", 400, 400, kPiece, FARM_PLACEHOLDER("house")},
-    {"shop_stall", 320, 320, kPiece, FARM_PLACEHOLDER("shop_stall")},
-    {"trader_stall", 320, 320, kPiece, FARM_PLACEHOLDER("trader_stall")},
-    {"trader", 136, 192, 128, FARM_PLACEHOLDER("trader")},
-    {"barn_4", 136, 128, 128, FARM_PLACEHOLDER("barn_4")},
-    {"barn_5", 136, 128, 128, FARM_PLACEHOLDER("barn_5")},
-    {"tractor_1", 136, 128, 128, FARM_PLACEHOLDER("tractor_1")},
-    {"tractor_2", 136, 128, 128, FARM_PLACEHOLDER("tractor_2")},
-    {"tractor_3", 136, 128, 128, FARM_PLACEHOLDER("tractor_3")},
-    {"tractor_4", 136, 128, 128, FARM_PLACEHOLDER("tractor_4")},
-    {"tractor_5", 136, 128, 128, FARM_PLACEHOLDER("tractor_5")},
-    {"interact", 136, 128, 128, FARM_PLACEHOLDER("interact")},
-    {"joystick_base", 136, 128, 128, FARM_PLACEHOLDER("joystick_base")},
-    {"joystick_knob", 136, 128, 128, FARM_PLACEHOLDER("joystick_knob")},
-    {"arrow", 136, 128, 128, FARM_PLACEHOLDER("arrow")},
-    {"plank", 136, 128, 128, FARM_PLACEHOLDER("plank")},
-    {"sawdust", 136, 128, 128, FARM_PLACEHOLDER("sawdust")},
-    {"saw_gold", 136, 128, 128, FARM_PLACEHOLDER("saw_gold")},
+    {"house", 400, 400, kPiece, DrawHouse},
+    {"shop_stall", 256, 224, kPiece, DrawShopStall},
+    {"trader_stall", 256, 224, kPiece, DrawTraderStall},
+    {n::kBarnLevels[0], 336, 320, kPiece, [](PixelCanvas& c) { DrawBarn(c, 1); }},
+    {n::kBarnLevels[1], 336, 320, kPiece, [](PixelCanvas& c) { DrawBarn(c, 2); }},
+    {n::kBarnLevels[2], 336, 320, kPiece, [](PixelCanvas& c) { DrawBarn(c, 3); }},
+    {"barn_4", 336, 320, kPiece, [](PixelCanvas& c) { DrawBarn(c, 4); }},
+    {"barn_5", 336, 320, kPiece, [](PixelCanvas& c) { DrawBarn(c, 5); }},
+    {"tractor_1", 208, 160, kPiece, [](PixelCanvas& c) { DrawTractor(c, 1); }},
+    {"tractor_2", 208, 160, kPiece, [](PixelCanvas& c) { DrawTractor(c, 2); }},
+    {"tractor_3", 208, 160, kPiece, [](PixelCanvas& c) { DrawTractor(c, 3); }},
+    {"tractor_4", 208, 160, kPiece, [](PixelCanvas& c) { DrawTractor(c, 4); }},
+    {"tractor_5", 208, 160, kPiece, [](PixelCanvas& c) { DrawTractor(c, 5); }},
+    {"joystick_base", 256, 256, 128, DrawJoystickBase},
+    {"joystick_knob", 128, 128, 128, DrawJoystickKnob},
+    {"arrow", 128, 128, 128, DrawArrow},
+    {"plank", 500, 100, 100, DrawPlank},
+    {"sawdust", 32, 32, 128, DrawSawdust},
 });
-
-#undef FARM_PLACEHOLDER
 
 }  // namespace
 

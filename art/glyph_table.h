@@ -29,16 +29,18 @@ inline constexpr std::array<GlyphSprite, 15> kAnimalGlyphs = {{
 }};
 
 /// Glyphs shown as they are.
-inline constexpr std::array<GlyphSprite, 22> kPlainGlyphs = {{
-    {"tractor", "🚜"},  {"barn_1", "🏚️"},   {"barn_2", "🏠"},       {"barn_3", "🏡"},
-    {"saw", "🪚"},   {"trader_neutral", "😐"}, {"trader_happy", "😄"}, {"trader_angry", "😠"},
-    {"flag_en", "🇬🇧"}, {"flag_ru", "🇷🇺"},       {"flag_es", "🇪🇸"},     {"flag_pt", "🇵🇹"},
-    {"music_on", "🎵"}, {"sfx_on", "🔊"},         {"sfx_off", "🔇"},      {"coin", "🪙"},
-    {"wheat", "🌾"},    {"social", "💬"},         {"mic", "🎤"},          {"play", "▶️"},
-    {"check", "✅"},    {"lock", "🔒"},
+inline constexpr std::array<GlyphSprite, 19> kPlainGlyphs = {{
+    {"tractor", "🚜"},      {"saw", "🪚"},   {"trader_neutral", "😐"}, {"trader_happy", "😄"},
+    {"trader_angry", "😠"}, {"flag_en", "🇬🇧"}, {"flag_ru", "🇷🇺"},       {"flag_es", "🇪🇸"},
+    {"flag_pt", "🇵🇹"},     {"music_on", "🎵"}, {"sfx_on", "🔊"},         {"sfx_off", "🔇"},
+    {"coin", "🪙"},      {"wheat", "🌾"},    {"social", "💬"},         {"mic", "🎤"},
+    {"play", "▶️"},    {"check", "✅"},    {"lock", "🔒"},
 }};
 
 inline constexpr const char* kFarmerGlyph = "🧑‍🌾";
+inline constexpr const char* kTraderGlyph = "🧑‍💼";
+inline constexpr const char* kSawGlyph = "🪚";
+inline constexpr const char* kHandGlyph = "👆";
 inline constexpr const char* kMusicGlyph = "🎵";
 /// Growing wheat, stages 1..3 (stage 0 is bare soil).
 inline constexpr std::array<const char*, 3> kWheatGlyphs = {"🌱", "🌿", "🌾"};

@@ -36,6 +36,10 @@ Rgba WithAlpha(Rgba c, uint8_t a);
 
 // Paths (the current path of `cr` is replaced).
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+/// A box with slightly rounded corners, the farm pieces' usual rectangle.
+inline void Rect(cairo_t* cr, double x, double y, double w, double h, double r = 3) {
+    RoundedRect(cr, x, y, w, h, r);
+}
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 /// A closed polygon through `n` points given as x0, y0, x1, y1, ...
 void Polygon(cairo_t* cr, const double* xy, int n);

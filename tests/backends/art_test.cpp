@@ -87,6 +87,7 @@ std::vector<std::string> ListedSprites() {
           "ground",         "fence",        "panel",        "button",  "topbar",  "bar_bg",
           "bar_fill",       "shadow",       "white"})
         names.push_back(n);
+    for (const char* n : sprite_names::kFarmPieces) names.push_back(n);
     return names;
 }
 
@@ -184,6 +185,39 @@ TEST_F(ArtTest, ShadowFadesFromTheMiddle) {
     EXPECT_GT(p.At(64, 32).r, 40);   // but see-through
     EXPECT_EQ(p.At(1, 1).r, 128);    // clear at the corners
     EXPECT_GT(p.At(110, 32).r, p.At(64, 32).r);
+}
+
+TEST_F(ArtTest, FarmPiecesAreRealPicturesNotPlaceholders) {
+    std::vector<std::string> names(sprite_names::kFarmPieces.begin(),
+                                   sprite_names::kFarmPieces.end());
+    names.insert(names.end(), sprite_names::kBarnLevels.begin(), sprite_names::kBarnLevels.end());
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        SpriteRef s = library_.Get(name);
+        ASSERT_NE(s, nullptr);
+        EXPECT_GT(DifferFromPlaceholder(name), s->width * s->height / 10);
+    }
+}
+
+TEST_F(ArtTest, EachBarnAndTractorLevelLooksDifferent) {
+    std::set<std::vector<Uint8>> seen;
+    for (int level = 1; level <= 5; ++level)
+        for (const std::string& name :
+             {"barn_" + std::to_string(level), "tractor_" + std::to_string(level)}) {
+            EXPECT_TRUE(seen.insert(Pixels(name)).second) << name;
+            // The levels replace one another in the same frame: same size.
+            EXPECT_EQ(library_.Get(name)->width,
+                      library_.Get(name.substr(0, name.size() - 1) + "1")->width);
+        }
+}
+
+TEST_F(ArtTest, TheGoldenSawIsGold) {
+    auto gold = [](SDL_Color c) { return c.r > 170 && c.g > 110 && c.b < 110 && c.r > c.g; };
+    SpriteRef saw = library_.Get("saw");
+    ASSERT_EQ(library_.Get("saw_gold")->width, saw->width);
+    int plain = Alone("saw").Count(0, 0, saw->width, saw->height, gold);
+    int golden = Alone("saw_gold").Count(0, 0, saw->width, saw->height, gold);
+    EXPECT_GT(golden, plain + saw->width * saw->height / 8);
 }
 
 TEST_F(ArtTest, WhiteIsOneWhitePixel) {
