@@ -145,8 +145,15 @@ float VoiceAnimalSpeaker::GetCurrentClipRms() {
     const int start = static_cast<int>(std::clamp<int64_t>(position, 0, length - 1));
     const int end = std::min(start + n, length);
     if (start >= end) return 0;
-    double sum = 0;
-    for (int i = start; i < end; ++i) sum += double{_clipSamples[i]} * _clipSamples[i];
+    // Independent partial sums: one running sum is a chain of dependent adds, four times slower
+    // over the largest window.
+    const float* v = _clipSamples.data();
+    double partial[4] = {0, 0, 0, 0};
+    int i = start;
+    for (; i + 4 <= end; i += 4)
+        for (int k = 0; k < 4; ++k) partial[k] += double{v[i + k]} * v[i + k];
+    double sum = (partial[0] + partial[1]) + (partial[2] + partial[3]);
+    for (; i < end; ++i) sum += double{v[i]} * v[i];
     return static_cast<float>(std::sqrt(sum / (end - start)));
 }
 
