@@ -165,6 +165,7 @@ struct StartFailure {
     const char* fileBytes;   ///< nullptr: no file
     const char* storedPath;  ///< nullptr: the key is absent
     bool warnsCantLoad;
+    bool read;  ///< the file was read (and refused as a voice)
 };
 
 class SpawnManagerStartFailureTest : public SpawnManagerTest,
@@ -178,7 +179,7 @@ TEST_P(SpawnManagerStartFailureTest, AnUnreadableVoiceSkipsTheAnimalWithOneWarni
                                           : recorder().GetRuntimeVoicePathFor(VoiceAnimalType::Dog);
     if (c.storedPath) prefs().SetString(Key(animal_keys::kVoicePath, VoiceAnimalType::Dog), path);
     prefs().Flush();
-    if (c.fileBytes) {
+    if (c.fileBytes) {  // written into the data folder only
         const std::string bytes = c.fileBytes;
         WriteFileBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
     }
@@ -188,17 +189,19 @@ TEST_P(SpawnManagerStartFailureTest, AnUnreadableVoiceSkipsTheAnimalWithOneWarni
                      "[VoiceAnimalSpawnManager] Can't load saved voice for Dog at: " + path),
               c.warnsCantLoad ? 1 : 0)
         << c.what;
+    EXPECT_EQ(engine().log().Contains(LogLevel::Warning, "cannot load"), c.read) << c.what;
     // Nothing saved is lost: the animal stays saved for a later start with its voice back.
     EXPECT_EQ(prefs().GetInt(Key(animal_keys::kSaved, VoiceAnimalType::Dog)), 1) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Voices, SpawnManagerStartFailureTest,
-    ::testing::Values(StartFailure{"missing file", nullptr, nullptr, true},
-                      StartFailure{"not a voice file", "RIFF....WAVEfmt ", nullptr, true},
-                      StartFailure{"header cut short", "VADP\x80>", nullptr, true},
-                      StartFailure{"stored path to nowhere", nullptr, "elsewhere/none.adpcm",
-                                   true}));
+    ::testing::Values(StartFailure{"missing file", nullptr, nullptr, true, false},
+                      StartFailure{"not a voice file", "RIFF....WAVEfmt ", nullptr, true, true},
+                      StartFailure{"header cut short", "VADP\x80>", nullptr, true, true},
+                      StartFailure{"stored path to nowhere", nullptr, "elsewhere/none.adpcm", true},
+                      StartFailure{"stored path out of the data folder", nullptr,
+                                   "../../../../../../../../etc/passwd", true, false}));
 
 TEST_F(SpawnManagerTest, ASavedKindWithoutASpawnEntryIsNotSpawnedAndLogsNothing) {
     Save(VoiceAnimalType::Sheep, "Dolly", 4, 1);
