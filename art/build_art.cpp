@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -22,55 +23,100 @@ namespace farm {
 
 namespace {
 
-/// Draws the pieces of the table on worker threads while the caller decodes glyphs: cairo
-/// canvases are independent, SDL_ttf is used by the caller alone.
-class PieceDrawers {
+/// Makes every picture on several threads: the drawn pieces (the ground in bands of rows) and
+/// the glyph sprites in parts, each part with its own emoji font. Cairo canvases are
+/// independent; fonts are opened and closed on the calling thread, which works too.
+class ArtWorkers {
   public:
-    PieceDrawers() : pieces_(DrawnPieces()), done_(pieces_.size()) {
-        unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        unsigned count = std::clamp(cores - 1, 1u, 7u);
-        for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
+    explicit ArtWorkers(Log& log) : pieces_(DrawnPieces()), bands_(pieces_.size()) {
+        EmojiFont font(log);
+        for (int i = 1; i < GlyphPictures::kParts; ++i) makers_.emplace_back(font.Reopen(log));
+        makers_.emplace(makers_.begin(), std::move(font));
+        glyphs_.resize(makers_.size());
+        // Banded pieces first (the biggest), then the glyph parts, then the small pieces.
+        for (size_t i = 0; i < pieces_.size(); ++i) {
+            bands_[i].resize(std::max(1, pieces_[i].bands));
+            if (pieces_[i].bands > 1)
+                for (size_t b = 0; b < bands_[i].size(); ++b) jobs_.push_back({i, b, -1});
+        }
+        for (size_t p = 0; p < makers_.size(); ++p) jobs_.push_back({0, 0, static_cast<int>(p)});
+        for (size_t i = 0; i < pieces_.size(); ++i)
+            if (pieces_[i].bands <= 1) jobs_.push_back({i, 0, -1});
     }
-    ~PieceDrawers() { Join(); }
 
-    /// Waits for every piece; pictures in table order.
-    std::vector<ArtPicture> Take() {
-        Join();
+    /// Makes everything and waits for it: drawn pieces in table order, then the glyph sprites.
+    /// `complete` is false when a glyph fell back to a placeholder.
+    std::vector<ArtPicture> Run(Log& log, bool& complete) {
+        unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        unsigned helpers = std::clamp(cores - 1, 1u, 7u);
+        std::vector<std::thread> threads;
+        for (unsigned i = 0; i < helpers; ++i) threads.emplace_back([this] { Work(); });
+        Work();
+        for (std::thread& t : threads) t.join();
         std::vector<ArtPicture> out;
         for (size_t i = 0; i < pieces_.size(); ++i)
-            out.push_back({pieces_[i].name, pieces_[i].pixelsPerUnit, std::move(done_[i])});
+            out.push_back({pieces_[i].name, pieces_[i].pixelsPerUnit, Stitch(i)});
+        complete = true;
+        for (size_t p = 0; p < makers_.size(); ++p) {
+            complete = complete && makers_[p].complete();
+            for (const std::string& w : makers_[p].warnings()) log.Warning(w);
+            for (ArtPicture& g : glyphs_[p]) out.push_back(std::move(g));
+        }
         return out;
     }
 
   private:
+    struct Job {
+        size_t piece, band;
+        int glyphPart;  ///< >= 0: a part of the glyph sprites instead of a piece
+    };
+
     void Work() {
-        for (size_t i = next_++; i < pieces_.size(); i = next_++) {
-            PixelCanvas c(pieces_[i].width, pieces_[i].height);
-            if (c.valid()) pieces_[i].draw(c);
-            done_[i] = c.ToSurface();
+        for (size_t j = next_++; j < jobs_.size(); j = next_++) {
+            const Job& job = jobs_[j];
+            if (job.glyphPart >= 0) {
+                makers_[job.glyphPart].Make(job.glyphPart, glyphs_[job.glyphPart]);
+                continue;
+            }
+            const DrawnPiece& piece = pieces_[job.piece];
+            int count = static_cast<int>(bands_[job.piece].size());
+            int rows = piece.height / count, top = static_cast<int>(job.band) * rows;
+            if (static_cast<int>(job.band) == count - 1) rows = piece.height - top;
+            PixelCanvas c(piece.width, rows, top);
+            if (c.valid()) piece.draw(c);
+            bands_[job.piece][job.band] = c.ToSurface();
         }
     }
-    void Join() {
-        for (std::thread& t : threads_)
-            if (t.joinable()) t.join();
+
+    /// The piece's picture: its one band, or its bands one under another.
+    SurfacePtr Stitch(size_t i) {
+        std::vector<SurfacePtr>& bands = bands_[i];
+        if (bands.size() == 1) return std::move(bands[0]);
+        SurfacePtr whole(SDL_CreateRGBSurfaceWithFormat(0, pieces_[i].width, pieces_[i].height, 32,
+                                                        SDL_PIXELFORMAT_ARGB8888));
+        if (!whole) return nullptr;
+        int y = 0;
+        for (const SurfacePtr& band : bands) {
+            if (!band) return nullptr;
+            for (int r = 0; r < band->h; ++r, ++y)
+                std::memcpy(static_cast<uint8_t*>(whole->pixels) + y * whole->pitch,
+                            static_cast<const uint8_t*>(band->pixels) + r * band->pitch,
+                            static_cast<size_t>(band->w) * 4);
+        }
+        return whole;
     }
 
     std::span<const DrawnPiece> pieces_;
-    std::vector<SurfacePtr> done_;
+    std::vector<std::vector<SurfacePtr>> bands_;
+    std::vector<GlyphPictures> makers_;
+    std::vector<std::vector<ArtPicture>> glyphs_;
+    std::vector<Job> jobs_;
     std::atomic<size_t> next_{0};
-    std::vector<std::thread> threads_;
 };
 
 /// Every picture, drawn and decoded now. `complete` is false when a glyph fell back.
 std::vector<ArtPicture> MakePictures(Log& log, bool& complete) {
-    PieceDrawers drawers;
-    std::vector<ArtPicture> glyphs;
-    GlyphPictures maker(log);
-    maker.Make(glyphs);
-    complete = maker.complete();
-    std::vector<ArtPicture> out = drawers.Take();
-    for (ArtPicture& g : glyphs) out.push_back(std::move(g));
-    return out;
+    return ArtWorkers(log).Run(log, complete);
 }
 
 /// A cached set that lacks a drawn piece, or has one of another size, is not this art.

@@ -20,7 +20,7 @@ constexpr float kPiece = paint::kPiecePixelsPerUnit;
 
 // The ground first: the largest picture starts drawing first.
 constexpr auto kPieces = std::to_array<DrawnPiece>({
-    {n::kGround, 1024, 1024, 64, DrawGround},
+    {n::kGround, 1024, 1024, 64, DrawGround, 8},
     {n::kPanel, 128, 128, 100, DrawPanel},
     {n::kButton, 192, 80, 100, DrawButton},
     {n::kTopbar, 512, 96, 100, DrawTopbar},

@@ -12,6 +12,9 @@ struct DrawnPiece {
     int width, height;  ///< pixels
     float pixelsPerUnit;
     void (*draw)(PixelCanvas&);
+    /// Drawn as this many bands of rows at once (the draw function honours the canvas's
+    /// originY); 1 for most pieces.
+    int bands = 1;
 };
 
 /// The drawn sprites in a fixed order. Each draw function touches only its own canvas, so any

@@ -47,11 +47,13 @@ void DrawGround(PixelCanvas& c) {
     if (!c.valid()) return;
     std::mt19937 rng(20240611u);  // fixed: the same field every start
     ValueNoise broad(6, rng), fine(24, rng);
+    // Drawn in bands: this canvas holds picture rows originY .. originY + height.
     unsigned char* pixels = c.Pixels();
-    for (int y = 0; y < kSize; ++y) {
+    for (int y = 0; y < c.height(); ++y) {
         auto* row = reinterpret_cast<uint32_t*>(pixels + y * c.stride());
+        float v = static_cast<float>(y + c.originY()) / kSize;
         for (int x = 0; x < kSize; ++x) {
-            float u = static_cast<float>(x) / kSize, v = static_cast<float>(y) / kSize;
+            float u = static_cast<float>(x) / kSize;
             float shade = 0.7f * broad.At(u, v) + 0.3f * fine.At(u, v) - 0.5f;  // -0.5..0.5
             uint32_t r = Channel(108 + shade * 36), g = Channel(182 + shade * 40),
                      b = Channel(76 + shade * 22);
@@ -61,11 +63,15 @@ void DrawGround(PixelCanvas& c) {
     c.PixelsChanged();
     cairo_t* cr = c.cr();
     std::uniform_real_distribution<double> pos(0, kSize), tilt(-2.5, 2.5), len(7, 13), pick(0, 1);
+    // Every band draws from the same random numbers and skips what falls outside it.
+    const double top = c.originY(), bottom = c.originY() + c.height();
+    auto inBand = [&](double y, double reach) { return y + reach >= top && y - reach <= bottom; };
     // Tufts of three blades, light and dark, each colour stroked as one path.
     for (Rgba blade : {Rgba{146, 208, 98, 170}, Rgba{70, 132, 52, 150}}) {
         cairo_new_path(cr);
         for (int i = 0; i < 1100; ++i) {
             double x = pos(rng), y = pos(rng), l = len(rng), t = tilt(rng);
+            if (!inBand(y, 16)) continue;
             for (int k = -1; k <= 1; ++k) {
                 cairo_move_to(cr, x + k * 2.5, y);
                 cairo_line_to(cr, x + k * 4.5 + t, y - l * (k == 0 ? 1.0 : 0.75));
@@ -75,14 +81,16 @@ void DrawGround(PixelCanvas& c) {
     }
     // Clover patches and small daisies, few enough that the grass stays calm.
     for (int i = 0; i < 40; ++i) {
-        double x = pos(rng), y = pos(rng);
-        paint::Ellipse(cr, x, y, 26 + 14 * pick(rng), 14 + 8 * pick(rng));
+        double x = pos(rng), y = pos(rng), rx = 26 + 14 * pick(rng), ry = 14 + 8 * pick(rng);
+        if (!inBand(y, ry + 2)) continue;
+        paint::Ellipse(cr, x, y, rx, ry);
         SetColour(cr, {84, 160, 62, 70});
         cairo_fill(cr);
     }
     for (int i = 0; i < 70; ++i) {
         double x = pos(rng), y = pos(rng);
         Rgba petal = pick(rng) < 0.6 ? Rgba{252, 252, 244, 235} : Rgba{252, 220, 80, 235};
+        if (!inBand(y, 8)) continue;
         for (int k = 0; k < 5; ++k) {
             double a = k * 2 * 3.14159265 / 5;
             c.FillEllipse(x + 3.2 * std::cos(a), y + 3.2 * std::sin(a), 2.4f, 2.4f, petal);

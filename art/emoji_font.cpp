@@ -21,7 +21,7 @@ bool HasColour(const SDL_Surface* surface) {
 }
 
 EmojiFont::EmojiFont(Log& log, const std::string& path)
-    : font_(TTF_OpenFont(path.c_str(), kStrikeSize)) {
+    : path_(path), font_(TTF_OpenFont(path.c_str(), kStrikeSize)) {
     if (!font_) {
         log.Warning("Art: cannot open the emoji font " + path + " (" + TTF_GetError() +
                     "); drawing plain shapes instead");
@@ -32,6 +32,18 @@ EmojiFont::EmojiFont(Log& log, const std::string& path)
     available_ = HasColour(probe.get());
     if (!available_)
         log.Warning("Art: the emoji font gives no colour glyphs; drawing plain shapes instead");
+}
+
+EmojiFont EmojiFont::Reopen(Log& log) const {
+    EmojiFont other;
+    other.path_ = path_;
+    if (!available_) return other;
+    other.font_.reset(TTF_OpenFont(path_.c_str(), kStrikeSize));
+    other.available_ = other.font_ != nullptr;
+    if (!other.font_)
+        log.Warning("Art: cannot open the emoji font " + path_ + " again (" + TTF_GetError() +
+                    "); drawing plain shapes instead");
+    return other;
 }
 
 SurfacePtr EmojiFont::Render(const char* utf8) const {

@@ -71,12 +71,30 @@ std::vector<std::string> GlyphPictures::Names() {
     return names;
 }
 
-void GlyphPictures::Make(std::vector<ArtPicture>& out) {
+void GlyphPictures::Make(int part, std::vector<ArtPicture>& out) {
     out_ = &out;
-    Animals();
-    People();
-    Wheat();
-    Icons();
+    constexpr size_t kAnimalHalf = kAnimalGlyphs.size() / 2 + 1, kIconHalf = 10;
+    switch (part) {
+        case 0:
+            Animals(0, kAnimalHalf);
+            break;
+        case 1:
+            Animals(kAnimalHalf, kAnimalGlyphs.size());
+            break;
+        case 2:
+            People();
+            Wheat();
+            break;
+        case 3:
+            Icons(0, kIconHalf);
+            break;
+        case 4:
+            Icons(kIconHalf, kPlainGlyphs.size());
+            Marked();
+            break;
+        default:
+            break;
+    }
 }
 
 PixelCanvas GlyphPictures::Glyph(const char* name, const char* glyph) {
@@ -93,8 +111,8 @@ void GlyphPictures::PasteGlyph(PixelCanvas& c, std::string_view name, const char
     }
     complete_ = false;
     if (emoji_.available())
-        log_.Warning("Art: cannot render the glyph of " + std::string(name) + ": " +
-                     TTF_GetError());
+        warnings_.push_back("Art: cannot render the glyph of " + std::string(name) + ": " +
+                            TTF_GetError());
     PixelCanvas stand(static_cast<int>(w), static_cast<int>(h));
     DrawPlaceholder(stand, name);
     c.Paste(stand, x, y);
@@ -104,8 +122,9 @@ void GlyphPictures::Add(std::string name, const PixelCanvas& c, float ppu) {
     out_->push_back({std::move(name), ppu, c.ToSurface()});
 }
 
-void GlyphPictures::Animals() {
-    for (const GlyphSprite& a : kAnimalGlyphs) {
+void GlyphPictures::Animals(size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+        const GlyphSprite& a = kAnimalGlyphs[i];
         // Decoded once: the talking picture is the plain one with its mark.
         PixelCanvas plain = Glyph(a.name, a.glyph);
         PixelCanvas talk(kGlyphWidth, kGlyphHeight);
@@ -151,8 +170,12 @@ void GlyphPictures::Wheat() {
     }
 }
 
-void GlyphPictures::Icons() {
-    for (const GlyphSprite& g : kPlainGlyphs) Add(g.name, Glyph(g.name, g.glyph));
+void GlyphPictures::Icons(size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i)
+        Add(kPlainGlyphs[i].name, Glyph(kPlainGlyphs[i].name, kPlainGlyphs[i].glyph));
+}
+
+void GlyphPictures::Marked() {
     PixelCanvas off = Glyph(sprite_names::kMusicOff, kMusicGlyph);
     AddStrike(off);
     Add(sprite_names::kMusicOff, off);

@@ -4,6 +4,7 @@
 // button's hand. SDL_ttf is not shared between threads: one maker works on one thread.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "art/art_cache.h"
@@ -15,12 +16,17 @@ namespace farm {
 
 class GlyphPictures {
   public:
-    explicit GlyphPictures(Log& log) : log_(log), emoji_(log) {}
+    /// The work comes in this many parts of about the same size, for as many threads.
+    static constexpr int kParts = 5;
 
-    /// Appends every glyph sprite to `out`.
-    void Make(std::vector<ArtPicture>& out);
+    explicit GlyphPictures(EmojiFont font) : emoji_(std::move(font)) {}
+
+    /// Appends the sprites of `part` (0 .. kParts - 1) to `out`.
+    void Make(int part, std::vector<ArtPicture>& out);
     /// False when some glyph came out as a placeholder (such art is not cached).
     bool complete() const { return complete_; }
+    /// What went wrong, for the caller's thread to log.
+    const std::vector<std::string>& warnings() const { return warnings_; }
 
     /// The names Make gives, in its order.
     static std::vector<std::string> Names();
@@ -31,13 +37,14 @@ class GlyphPictures {
                     float w, float h);
     void Add(std::string name, const PixelCanvas& c, float ppu = 128);
 
-    void Animals();
+    void Animals(size_t from, size_t to);
     void People();
     void Wheat();
-    void Icons();
+    void Icons(size_t from, size_t to);
+    void Marked();
 
-    Log& log_;
     EmojiFont emoji_;
+    std::vector<std::string> warnings_;
     std::vector<ArtPicture>* out_ = nullptr;
     bool complete_ = true;
 };

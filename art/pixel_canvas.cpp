@@ -53,6 +53,13 @@ PixelCanvas::PixelCanvas(int width, int height) {
     Open(width, height);
 }
 
+PixelCanvas::PixelCanvas(int width, int height, int originY) {
+    Open(width, height);
+    if (!valid()) return;
+    originY_ = originY;
+    cairo_translate(cr_.get(), 0, -originY);
+}
+
 PixelCanvas::PixelCanvas(const SDL_Surface* surface) {
     if (!surface) return;
     SurfacePtr argb(

@@ -19,6 +19,10 @@ class PixelCanvas {
   public:
     /// A transparent canvas; empty (not valid) when cairo cannot allocate one.
     PixelCanvas(int width, int height);
+    /// Rows `originY` .. `originY + height` of a taller picture, so that bands of one picture
+    /// can be drawn at once: drawing stays in the whole picture's coordinates (a piece drawn in
+    /// bands must not reset the context's matrix).
+    PixelCanvas(int width, int height, int originY);
     /// A canvas holding `surface`'s pixels (any SDL format).
     explicit PixelCanvas(const SDL_Surface* surface);
     PixelCanvas(PixelCanvas&&) noexcept = default;
@@ -27,6 +31,8 @@ class PixelCanvas {
     bool valid() const { return cr_ != nullptr; }
     int width() const { return width_; }
     int height() const { return height_; }
+    /// The picture row of this canvas's first row (0 unless a band).
+    int originY() const { return originY_; }
     /// The drawing context; nullptr when not valid. Callers save and restore around changes of
     /// its state.
     cairo_t* cr() const { return cr_.get(); }
@@ -64,7 +70,7 @@ class PixelCanvas {
 
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface_;
     std::unique_ptr<cairo_t, ContextDeleter> cr_;
-    int width_ = 0, height_ = 0;
+    int width_ = 0, height_ = 0, originY_ = 0;
 };
 
 /// Sets `c` as the source colour of `cr`.

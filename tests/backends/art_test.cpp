@@ -1,8 +1,10 @@
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "art/build_art.h"
+#include "art/drawn_shapes.h"
 #include "art/overlays.h"
 #include "art/sprite_names.h"
 #include "backend_fixture.h"
@@ -177,6 +179,27 @@ TEST_F(ArtTest, GroundIsOpaqueGrassWithVariation) {
     for (int y = 0; y < h; y += 7)
         for (int x = 0; x < w; x += 7) shades.insert(p.At(x, y).g);
     EXPECT_GT(shades.size(), 40u);
+}
+
+TEST_F(ArtTest, TheGroundDrawnInBandsMatchesItDrawnWhole) {
+    PixelCanvas whole(1024, 1024);
+    DrawGround(whole);
+    SurfacePtr expected = whole.ToSurface();
+    SpriteRef g = library_.Get("ground");
+    const SDL_Surface* banded = textures_.Picture(g->texture);
+    ASSERT_NE(banded, nullptr);
+    ASSERT_EQ(banded->format->format, expected->format->format);
+    int worst = 0, rowOfWorst = -1;
+    for (int y = 0; y < 1024; ++y) {
+        const auto* a = static_cast<const Uint8*>(expected->pixels) + y * expected->pitch;
+        const auto* b = static_cast<const Uint8*>(banded->pixels) + y * banded->pitch;
+        for (int i = 0; i < 1024 * 4; ++i)
+            if (std::abs(a[i] - b[i]) > worst) {
+                worst = std::abs(a[i] - b[i]);
+                rowOfWorst = y;
+            }
+    }
+    EXPECT_LE(worst, 2) << "row " << rowOfWorst;
 }
 
 TEST_F(ArtTest, ShadowFadesFromTheMiddle) {
