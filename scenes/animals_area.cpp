@@ -56,6 +56,8 @@ GameObject& BuildTemplate(Engine& engine, GameObject& templates, int kind, GameO
     speaker.spriteRenderer = &renderer;
     speaker.defaultSprite = renderer.sprite;
     speaker.talkingSprite = Art(engine, sprite_names::AnimalTalk(kind));
+    // The listener: the voices grow louder as the player walks up to an animal.
+    if (GameObject* player = engine.Find(farm_layout::kPlayerPath)) speaker.volumeTarget = player;
 
     // The name label comes first among the children: the spawn manager names the first label.
     BuildWorldLabel(engine, animal, "NameLabel", kNameBox, 30, palette::kText, kNameOffset);

@@ -85,6 +85,29 @@ TEST_F(AnimalsSceneTest, ANewPlayerOwnsOneAnimalCanBuyAnotherWithAnEmptyWalletAn
     EXPECT_TRUE(Active(kRecordPanel));
 }
 
+TEST_F(AnimalsSceneTest, EveryShopAndOverlayButtonIsWiredWithoutAnError) {
+    Launch("en", true);
+    const std::pair<const char*, size_t> buttons[] = {
+        {"Canvas/TopBar/ShopButton", 1},
+        {"Canvas/AnimalShopPanel/CloseButton", 1},
+        {"Canvas/AnimalShopPanel/InfoButton", 1},
+        {"Canvas/AnimalShopPanel/Info/BackButton", 1},
+        {"Canvas/AnimalShopPanel/Select/Card/BuyButton", 1},
+        // Selects in the shop and shows the picture on the recording panel.
+        {"Canvas/AnimalShopPanel/Select/Catalogue/Dog", 2},
+        {"Canvas/AnimalShopPanel/Select/Catalogue/Elk", 2},
+        {"Canvas/AnimalShopPanel/Select/Catalogue/Fox/Rerecord", 1},
+        // Drops the recording, hides the panel, goes back to the shop.
+        {"Canvas/VoiceRecordPanel/CloseButton", 3},
+        {"Canvas/Status/Check/Error/OkButton", 1},
+        {"Canvas/Status/Check/Congratulation/OkButton", 1},
+        {"Canvas/Status/Check/Update/OkButton", 1},
+    };
+    for (const auto& [path, handlers] : buttons)
+        EXPECT_EQ(component<Button>(path).onClick.SubscriberCount(), handlers) << path;
+    EXPECT_FALSE(AnyError());
+}
+
 TEST_F(AnimalsSceneTest, TheShopOpensOnItsCatalogueAndGroupThreeIsTheRecordingPanel) {
     Launch("en", true);
     EXPECT_FALSE(Active(kShopPanel));
