@@ -199,9 +199,17 @@ void VoiceAnimalSpawnManager::TrySpawnAllFromSave() {
         }
         std::shared_ptr<AudioClip> clip;
         if (!r->TryLoadVoiceFromPath(path, clip) || !clip) {
-            engine().log().Warning(std::string(kTag) + "Can't load saved voice for " + Name(type) +
-                                   " at: " + path);
-            continue;
+            // A save restored into another data folder keeps the old folder in its paths; the
+            // kind's own file in this folder still holds its voice.
+            const std::string own = r->GetRuntimeVoicePathFor(type);
+            if (own == path || !r->TryLoadVoiceFromPath(own, clip) || !clip) {
+                engine().log().Warning(std::string(kTag) + "Can't load saved voice for " +
+                                       Name(type) + " at: " + path);
+                continue;
+            }
+            engine().log().Warning(std::string(kTag) + "Saved voice of " + Name(type) +
+                                   " is not at " + path + "; using " + own);
+            path = own;
         }
         const std::string name =
             prefs.GetString(animal_keys::Key(animal_keys::kName, type), Name(type));

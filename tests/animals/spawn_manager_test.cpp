@@ -203,6 +203,24 @@ INSTANTIATE_TEST_SUITE_P(
                       StartFailure{"stored path out of the data folder", nullptr,
                                    "../../../../../../../../etc/passwd", true, false}));
 
+TEST_F(SpawnManagerTest, AStoredPathIntoAnotherDataFolderFallsBackToTheKindsOwnFile) {
+    Save(VoiceAnimalType::Dog, "Rex", 4, 1);
+    prefs().SetString(Key(animal_keys::kVoicePath, VoiceAnimalType::Dog),
+                      "/data/old-phone/files/Voices/dog_voice.adpcm");
+    prefs().Flush();
+    Launch();
+    WriteVoice("dog_voice.adpcm");
+    Launch();
+    ASSERT_NE(manager().Spawned(VoiceAnimalType::Dog), nullptr);
+    const std::string own = recorder().GetRuntimeVoicePathFor(VoiceAnimalType::Dog);
+    EXPECT_EQ(Logged(LogLevel::Warning,
+                     "[VoiceAnimalSpawnManager] Saved voice of Dog is not at "
+                     "/data/old-phone/files/Voices/dog_voice.adpcm; using " +
+                         own),
+              1);
+    EXPECT_EQ(prefs().GetString(Key(animal_keys::kVoicePath, VoiceAnimalType::Dog)), own);
+}
+
 TEST_F(SpawnManagerTest, ASavedKindWithoutASpawnEntryIsNotSpawnedAndLogsNothing) {
     Save(VoiceAnimalType::Sheep, "Dolly", 4, 1);
     Launch();
