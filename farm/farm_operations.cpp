@@ -4,8 +4,10 @@
 #include <tuple>
 #include <utility>
 
+#include "farm/negotiation_discount_system.h"
 #include "farm/tractor_upgrade_system.h"
 #include "farm/wheat_plots_system.h"
+#include "farm/wheat_trade_system.h"
 
 namespace farm {
 
@@ -69,11 +71,28 @@ void RegisterPlotsOperations(Operations& ops) {
     ops.Bind("RefreshAll", &W::RefreshAll);
 }
 
+void RegisterTraderOperations(Operations& ops) {
+    using N = NegotiationDiscountSystem;
+    ops.Bind("Record", &N::Record);
+    ops.Bind("ClearDiscount", &N::ClearDiscount);
+    BindQuery(ops, "CurrentDiscountPercent", &N::CurrentDiscountPercent);
+    BindQuery(ops, "LastAverageLoudness", &N::LastAverageLoudness);
+    BindQuery(ops, "GetDiscountedPrice", &N::GetDiscountedPrice);
+    BindQuery(ops, "GetPriceWithBonusPercent", &N::GetPriceWithBonusPercent);
+    BindQuery(ops, "GetNoneTierMaxLoudness", &N::GetNoneTierMaxLoudness);
+    BindQuery(ops, "GetLowTierMaxLoudness", &N::GetLowTierMaxLoudness);
+    BindQuery(ops, "GetMediumTierMaxLoudness", &N::GetMediumTierMaxLoudness);
+    using W = WheatTradeSystem;
+    ops.Bind("Buy", &W::Buy);
+    ops.Bind("Sell", &W::Sell);
+}
+
 }  // namespace
 
 void RegisterFarmOperations(Operations& ops) {
     RegisterTractorOperations(ops);
     RegisterPlotsOperations(ops);
+    RegisterTraderOperations(ops);
 }
 
 }  // namespace farm

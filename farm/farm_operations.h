@@ -4,7 +4,8 @@
 
 namespace farm {
 
-/// Registers "TractorUpgradeSystem.*" and "WheatPlotsSystem.*".
+/// Registers "TractorUpgradeSystem.*", "WheatPlotsSystem.*", "NegotiationDiscountSystem.*" and
+/// "WheatTradeSystem.*".
 void RegisterFarmOperations(Operations& ops);
 
 }  // namespace farm

@@ -31,6 +31,9 @@ void BuildTractorArea(MainSceneContext& scene);
 /// "World/Plots" with the eight plots, their labels on "WorldLabels", and the hidden
 /// "Canvas/WheatTimerPanel". After the tractor, which the plots read.
 void BuildPlotsArea(MainSceneContext& scene);
+/// The trader at "World/TraderStall" and the hidden "Canvas/TraderPanel" where wheat is haggled
+/// over, bought and sold.
+void BuildTraderArea(MainSceneContext& scene);
 /// "AnimalShop" with the catalogue on "Canvas/AnimalShopPanel", the "Panels" switcher (group 3 is
 /// the recording panel) and the top-bar "ShopButton".
 void BuildAnimalShopArea(MainSceneContext& scene);

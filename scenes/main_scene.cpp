@@ -16,6 +16,7 @@ void BuildMainScene(Engine& engine) {
     BuildVoiceArea(scene);
     BuildTractorArea(scene);
     BuildPlotsArea(scene);
+    BuildTraderArea(scene);
     BuildBarnArea(scene);
     // The shop joins the recording panel; the shell mutes the panels built before it.
     BuildAnimalShopArea(scene);

@@ -1,0 +1,59 @@
+#pragma once
+// The trader's buy and sell logic: the player types an amount of wheat, sees what buying and
+// selling it costs and earns, and trades at unit prices chosen by the negotiated discount, which
+// one trade uses up. Money and wheat move only through the wallet.
+#include <cstdint>
+#include <string>
+
+#include "core/currency_storage.h"
+#include "farm/negotiation_discount_system.h"
+#include "platform/event.h"
+#include "platform/ui.h"
+
+namespace farm {
+
+class WheatTradeSystem : public Component {
+  public:
+    static constexpr const char* kTypeName = "WheatTradeSystem";
+
+    // --- settings ---
+    Ref<CurrencyStorage> currencyStorage;
+    Ref<InputField> amountInput;
+    Ref<NegotiationDiscountSystem> negotiationDiscountSystem;  ///< searched when not set
+    Ref<Text> buyPriceText;
+    Ref<Text> sellPriceText;
+    int defaultBuyPricePerUnit = 12;
+    int defaultSellPricePerUnit = 6;
+    int lowTierBuyPricePerUnit = 11;
+    int lowTierSellPricePerUnit = 7;
+    int mediumTierBuyPricePerUnit = 10;
+    int mediumTierSellPricePerUnit = 7;
+    int highTierBuyPricePerUnit = 9;
+    int highTierSellPricePerUnit = 8;
+
+    // --- runtime ---
+    int currentAmount = 0;  ///< the parsed amount, never negative
+
+    // --- hooks ---
+    void Awake() override;
+    void OnDestroy() override;
+
+    // --- operations ---
+    void Buy();
+    void Sell();
+
+    // --- for the scene and tests ---
+    int GetDiscountPercent() const;
+    void GetCurrentUnitPrices(int& buyPricePerUnit, int& sellPricePerUnit) const;
+    void OnAmountChanged(const std::string& text);
+    void UpdatePrices();
+
+  private:
+    void OnDiscountChanged(int percent);
+    void ConsumeDiscount();
+
+    Subscription _amountChanged;
+    Subscription _discountChanged;
+};
+
+}  // namespace farm

@@ -1,0 +1,274 @@
+#include <array>
+#include <string>
+
+#include "core/currency_storage.h"
+#include "farm/negotiation_discount_system.h"
+#include "farm/wheat_trade_system.h"
+#include "scenes/areas.h"
+#include "scenes/farm_layout.h"
+#include "scenes/texts.h"
+#include "scenes/ui_build.h"
+#include "scenes/wiring.h"
+
+namespace farm {
+
+namespace {
+
+using Translations = texts::Translations;
+
+// The panel: the trader's face and line on the left; the haggling (button, state, meter,
+// discount) at the top right; the amount and the buy and sell rows below it.
+constexpr Vec2 kPanelSize{1240, 780};
+constexpr float kTitleHeight = 76;
+constexpr Vec2 kFaceSize{250, 250};
+constexpr int kSegmentCount = 10;
+constexpr Vec2 kSegmentSize{40, 64};
+constexpr float kSegmentPitch = 48;
+constexpr Vec2 kCloseSize{70, 70};
+constexpr Vec2 kOpenerSize{200, 96};
+constexpr Vec2 kOpenerPosition{20, -190};
+constexpr Color kSaleColor{0.86f, 0.18f, 0.16f, 1};
+
+Translations Title() {
+    return {"Trader", "Торговец", "Comerciante", "Comerciante"};
+}
+Translations HaggleCaption() {
+    return {"Haggle", "Торговаться", "Regatear", "Pechinchar"};
+}
+Translations AmountCaption() {
+    return {"Wheat:", "Пшеница:", "Trigo:", "Trigo:"};
+}
+Translations AmountHint() {
+    return {"amount", "сколько", "cantidad", "quantidade"};
+}
+Translations BuyCaption() {
+    return {"Buy", "Купить", "Comprar", "Comprar"};
+}
+Translations SellCaption() {
+    return {"Sell", "Продать", "Vender", "Vender"};
+}
+Translations DiscountCaption() {
+    return {"Discount", "Скидка", "Descuento", "Desconto"};
+}
+Translations TraderCaption() {
+    return {"Trader", "Торговец", "Comerciante", "Comerciante"};
+}
+
+/// The trader's five lines: before a result, then one per tier from none to high.
+void SetReplies(NegotiationDiscountSystem& n) {
+    n.defaultRozuReply = {
+        "Shout at me and I might lower my prices!", "Покричи на меня — может, я снижу цены!",
+        "¡Grítame y quizá baje mis precios!", "Grite comigo e talvez eu baixe os preços!"};
+    n.replyNothingLoudness = {"Did you say something? No discount.",
+                              "Ты что-то сказал? Скидки не будет.", "¿Dijiste algo? Sin descuento.",
+                              "Você disse algo? Sem desconto."};
+    n.replyLowLoudness = {"Alright, alright, a small discount.", "Ладно, ладно, маленькая скидка.",
+                          "Vale, vale, un pequeño descuento.", "Tá bom, tá bom, um descontinho."};
+    n.replyMediumLoudness = {
+        "Easy there! You get a good discount.", "Полегче! Вот тебе хорошая скидка.",
+        "¡Tranquilo! Tienes un buen descuento.", "Calma! Você ganhou um bom desconto."};
+    n.replyHighLoudness = {"Stop, stop! Take my best price!", "Хватит, хватит! Бери лучшую цену!",
+                           "¡Para, para! ¡Toma mi mejor precio!",
+                           "Pare, pare! Leve o meu melhor preço!"};
+}
+
+Text& BuildLabel(Engine& engine, GameObject& parent, const char* name, const UiBox& box,
+                 float fontSize, Text::Align align = Text::Align::Left,
+                 Color color = palette::kText) {
+    GameObject& object = MakeUi(engine, name, parent, box);
+    Text& text = AddText(object, "", fontSize, align, color);
+    text.bold = true;
+    text.wrap = false;
+    return text;
+}
+
+void AddCaption(Engine& engine, GameObject& parent, const UiBox& box, float fontSize,
+                Translations caption, Color color = palette::kPanel) {
+    GameObject& label = MakeUi(engine, "Caption", parent, box);
+    AddText(label, "", fontSize, Text::Align::Center, color).bold = true;
+    texts::AddLocalized(label, std::move(caption));
+}
+
+Button& BuildButton(Engine& engine, GameObject& parent, const char* name, const UiBox& box,
+                    Translations caption) {
+    GameObject& object = MakeUi(engine, name, parent, box);
+    AddImage(object, "button", palette::kButton);
+    AddCaption(engine, object, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, 34,
+               std::move(caption));
+    return object.AddComponent<Button>();
+}
+
+/// A "-N%" badge beside a price, shown while a discount is won.
+GameObject& BuildSaleMark(Engine& engine, GameObject& parent, const char* name, const UiBox& box,
+                          NegotiationDiscountSystem& negotiation) {
+    GameObject& mark = MakeUi(engine, name, parent, box);
+    AddImage(mark, "button", kSaleColor).raycastTarget = false;
+    negotiation.discountTexts.push_back(&BuildLabel(engine, mark, "Percent",
+                                                    {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
+                                                    30, Text::Align::Center));
+    return mark;
+}
+
+void BuildHaggling(MainSceneContext& scene, GameObject& panel, NegotiationDiscountSystem& n) {
+    Engine& engine = scene.engine;
+    GameObject& haggle =
+        MakeUi(engine, "NegotiationButton", panel, UiBox::Pinned({0, 1}, {420, -110}, {300, 100}));
+    Image& background = AddImage(haggle, "button");
+    GameObject& icon = MakeUi(engine, "Icon", haggle, UiBox::Pinned({0, 0.5f}, {14, 0}, {64, 64}));
+    AddImage(icon, "mic").raycastTarget = false;
+    AddCaption(engine, haggle, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {36, 0}, {-90, 0}}, 34,
+               HaggleCaption(), palette::kText);
+    Button& button = haggle.AddComponent<Button>();
+    WireClick(button, n, scene.ops, "NegotiationDiscountSystem.Record");
+    n.negotiationButton = &button;
+    n.negotiationButtonImage = &background;
+    n.negotiationStateText = &BuildLabel(engine, panel, "NegotiationState",
+                                         UiBox::Pinned({0, 1}, {740, -130}, {220, 60}), 36);
+
+    const float width = kSegmentPitch * kSegmentCount;
+    GameObject& meter =
+        MakeUi(engine, "Meter", panel, UiBox::Pinned({0, 1}, {420, -230}, {width, kSegmentSize.y}));
+    for (int i = 0; i < kSegmentCount; ++i) {
+        const float x = kSegmentPitch * (static_cast<float>(i) + 0.5f);
+        GameObject& segment = MakeUi(engine, "Segment" + std::to_string(i), meter,
+                                     {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {x, 0}, kSegmentSize});
+        Image& image = AddImage(segment, "white");
+        image.raycastTarget = false;
+        n.meter.segments.push_back(&image);
+    }
+
+    GameObject& discount =
+        MakeUi(engine, "Discount", panel, UiBox::Pinned({0, 1}, {940, -220}, {260, 90}));
+    AddCaption(engine, discount, UiBox::Pinned({0.5f, 1}, {0, 0}, {260, 40}), 28, DiscountCaption(),
+               palette::kText);
+    n.discountTexts.push_back(&BuildLabel(engine, discount, "Percent",
+                                          UiBox::Pinned({0.5f, 0}, {0, 0}, {260, 50}), 44,
+                                          Text::Align::Center, palette::kAmount));
+}
+
+void BuildTrade(MainSceneContext& scene, GameObject& panel, NegotiationDiscountSystem& n,
+                WheatTradeSystem& trade) {
+    Engine& engine = scene.engine;
+    GameObject& amountRow =
+        MakeUi(engine, "Amount", panel, UiBox::Pinned({0, 1}, {420, -350}, {760, 100}));
+    GameObject& caption =
+        MakeUi(engine, "Caption", amountRow, UiBox::Pinned({0, 0.5f}, {0, 0}, {220, 80}));
+    AddText(caption, "", 40, Text::Align::Left, palette::kText).bold = true;
+    texts::AddLocalized(caption, AmountCaption());
+    GameObject& inputObject =
+        MakeUi(engine, "AmountInput", amountRow, UiBox::Pinned({0, 0.5f}, {230, 0}, {360, 90}));
+    AddImage(inputObject, "button", {1, 1, 1, 1});
+    auto& input = inputObject.AddComponent<InputField>();
+    input.characterLimit = 12;
+    GameObject& typed =
+        MakeUi(engine, "Text", inputObject, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-30, 0}});
+    Text& typedText = AddText(typed, "", 44, Text::Align::Center, palette::kPanel);
+    typedText.bold = true;
+    typedText.wrap = false;
+    input.textComponent = &typedText;
+    GameObject& hint = MakeUi(engine, "Placeholder", inputObject,
+                              {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-30, 0}});
+    AddText(hint, "", 40, Text::Align::Center, {0.45f, 0.35f, 0.25f, 1});
+    texts::AddLocalized(hint, AmountHint());
+    input.placeholder = hint.GetComponent<Text>();
+    trade.amountInput = &input;
+
+    // A trade row: the price with its coin, a sale mark, the button.
+    auto row = [&](const char* name, float y, Translations label, const char* mark, const char* op,
+                   Ref<Text>& priceText, Ref<GameObject>& sale) {
+        GameObject& r = MakeUi(engine, name, panel, UiBox::Pinned({0, 1}, {420, y}, {760, 110}));
+        AddImage(r, "panel", palette::kBar).raycastTarget = false;
+        GameObject& coin = MakeUi(engine, "Coin", r, UiBox::Pinned({0, 0.5f}, {20, 0}, {60, 60}));
+        AddImage(coin, "coin").raycastTarget = false;
+        priceText = &BuildLabel(engine, r, "Price", UiBox::Pinned({0, 0.5f}, {94, 0}, {230, 70}),
+                                46, Text::Align::Left, palette::kAmount);
+        sale = &BuildSaleMark(engine, r, mark, UiBox::Pinned({0, 0.5f}, {330, 0}, {120, 64}), n);
+        Button& b = BuildButton(engine, r, "Button", UiBox::Pinned({1, 0.5f}, {-14, 0}, {240, 90}),
+                                std::move(label));
+        WireClick(b, trade, scene.ops, op);
+        n.disableWhileRecording.push_back(&b);
+    };
+    row("Buy", -480, BuyCaption(), "SaleForBuy", "WheatTradeSystem.Buy", trade.buyPriceText,
+        n.saleForBuy);
+    row("Sell", -610, SellCaption(), "SaleForSold", "WheatTradeSystem.Sell", trade.sellPriceText,
+        n.saleForSold);
+}
+
+GameObject& BuildPanel(MainSceneContext& scene, NegotiationDiscountSystem*& negotiation) {
+    Engine& engine = scene.engine;
+    GameObject& panel = MakeUi(engine, "TraderPanel", *scene.canvas,
+                               UiBox::Pinned({0.5f, 0.5f}, {0, -40}, kPanelSize));
+    AddImage(panel, "panel", palette::kPanel);
+    GameObject& title = MakeUi(engine, "Title", panel, UiBox::TopStrip(kTitleHeight, 12));
+    AddText(title, "", 46).bold = true;
+    texts::AddLocalized(title, Title());
+
+    auto& n = panel.AddComponent<NegotiationDiscountSystem>();
+    negotiation = &n;
+    n.normalSprite = Art(engine, "trader_neutral");
+    // The art has no frightened face yet; the angry one stands in for both reactions.
+    n.worriedSprite = Art(engine, "trader_angry");
+    n.scaredSprite = Art(engine, "trader_angry");
+    SetReplies(n);
+
+    GameObject& face = MakeUi(engine, "Face", panel, UiBox::Pinned({0, 1}, {70, -110}, kFaceSize));
+    Image& faceImage = AddImage(face, "trader_neutral");
+    faceImage.raycastTarget = false;
+    faceImage.preserveAspect = true;
+    n.characterImage = &faceImage;
+    GameObject& reply =
+        MakeUi(engine, "Reply", panel, UiBox::Pinned({0, 1}, {30, -390}, {360, 300}));
+    Text& replyText = AddText(reply, "", 34, Text::Align::Center, palette::kText);
+    replyText.wrap = true;
+    n.rozuReplyText = &replyText;
+
+    auto& trade = panel.AddComponent<WheatTradeSystem>();
+    trade.currencyStorage = engine.FindFirst<CurrencyStorage>(true);
+    trade.negotiationDiscountSystem = &n;
+    BuildHaggling(scene, panel, n);
+    BuildTrade(scene, panel, n, trade);
+
+    GameObject& close =
+        MakeUi(engine, "CloseButton", panel, UiBox::Pinned({1, 1}, {-16, -16}, kCloseSize));
+    AddImage(close, "button", palette::kButton);
+    GameObject& cross =
+        MakeUi(engine, "Caption", close, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    AddText(cross, "X", 40, Text::Align::Center, palette::kPanel).bold = true;
+    close.AddComponent<Button>().onClick.Add([target = Ref<GameObject>(&panel)] {
+        if (GameObject* p = target.get()) p->SetActive(false);
+    });
+    return panel;
+}
+
+}  // namespace
+
+void BuildTraderArea(MainSceneContext& scene) {
+    Engine& engine = scene.engine;
+    GameObject& stall =
+        farm_layout::Spot(engine, farm_layout::kTraderStallPath, farm_layout::kTraderStall);
+    // The trader stands in front of his stall.
+    GameObject& trader = engine.CreateObject("Trader", &stall);
+    trader.localPosition = Vec3(Vec2{0, 0.9f});
+    auto& figure = trader.AddComponent<SpriteRenderer>();
+    figure.sprite = Art(engine, "trader_neutral");
+    figure.drawSize = {1.1f, 1.1f};
+    if (!scene.canvas) {
+        engine.log().Error("MainScene: the trader panel needs the canvas; not built.");
+        return;
+    }
+    NegotiationDiscountSystem* negotiation = nullptr;
+    GameObject& panel = BuildPanel(scene, negotiation);
+    // Hidden once its components have woken (the trade reads the amount field on creation).
+    panel.SetActive(false);
+
+    // Opens the panel until walking up to the stall does.
+    GameObject& opener = MakeUi(engine, "TraderButton", *scene.canvas,
+                                UiBox::Pinned({0, 1}, kOpenerPosition, kOpenerSize));
+    AddImage(opener, "button", palette::kButton);
+    AddCaption(engine, opener, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, 34, TraderCaption());
+    opener.AddComponent<Button>().onClick.Add([target = Ref<GameObject>(&panel)] {
+        if (GameObject* p = target.get()) p->SetActive(!p->activeSelf());
+    });
+}
+
+}  // namespace farm
