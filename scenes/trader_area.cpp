@@ -250,7 +250,7 @@ void BuildTraderArea(MainSceneContext& scene) {
     GameObject& trader = engine.CreateObject("Trader", &stall);
     trader.localPosition = Vec3(Vec2{0, 0.9f});
     auto& figure = trader.AddComponent<SpriteRenderer>();
-    figure.sprite = Art(engine, "trader_neutral");
+    figure.sprite = Art(engine, "trader");
     figure.drawSize = {1.1f, 1.1f};
     if (!scene.canvas) {
         engine.log().Error("MainScene: the trader panel needs the canvas; not built.");
