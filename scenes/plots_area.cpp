@@ -24,6 +24,7 @@ constexpr int kGrowSeconds = 60;  // used only without the tractor
 constexpr Vec2 kLabelSize{320, 70};
 constexpr float kLabelLift = -0.2f;  // world units below the plot's centre
 constexpr int kWorldLabelsOrder = -10;
+constexpr Color kLabelBacking{0.27f, 0.18f, 0.10f, 0.55f};
 
 // The timer panel: the plot's picture and its time side by side, the meter under them with the
 // boost indicator at its right end, the skip button at the bottom.
@@ -96,6 +97,9 @@ PlotView BuildPlot(Engine& engine, GameObject& labels, size_t index) {
     view.growSeconds = kGrowSeconds;
 
     GameObject& over = MakeUi(engine, name, labels, UiBox::Pinned({0, 0}, {0, 0}, kLabelSize));
+    // A dark backing keeps the label readable over ripe wheat, and is the plot's tap target.
+    AddImage(over, "panel", kLabelBacking);
+    over.AddComponent<Button>();
     auto& follow = over.AddComponent<FollowWorldPoint>();
     follow.target = Ref<GameObject>(&plot);
     follow.offset = {0, kLabelLift, 0};
@@ -202,8 +206,21 @@ void BuildPlotsArea(MainSceneContext& scene) {
     plots.collectLabel = CollectLabel();
 
     GameObject& labels = WorldLabels(engine);
-    for (size_t i = 0; i < farm_layout::kPlots.size(); ++i)
+    for (size_t i = 0; i < farm_layout::kPlots.size(); ++i) {
         plots.plots.push_back(BuildPlot(engine, labels, i));
+        // A tap on the label does what walking up and pressing interact does: plant or harvest,
+        // and open the timer of a growing plot.
+        GameObject* over = labels.Find("Plot" + std::to_string(i + 1));
+        over->GetComponent<Button>()->onClick.Add(
+            [target = Ref<WheatPlotsSystem>(&plots), index = static_cast<int>(i)] {
+                WheatPlotsSystem* p = target.get();
+                if (!p) return;
+                if (p->GetState(index) == WheatPlotsSystem::PlotState::Growing)
+                    p->OpenWheatTimerForPlot(index);
+                else
+                    p->Interact(index);
+            });
+    }
 
     if (!scene.canvas) {
         engine.log().Error("MainScene: the wheat timer panel needs the canvas; built without it.");
