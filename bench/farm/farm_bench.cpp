@@ -1,4 +1,5 @@
 // The farm's per-frame work. The level meter measures the newest window of microphone samples;
+// the trader's negotiation runs it while counting the loudness;
 // the wheat plots count their refresh down every frame (redrawing every growing plot each 0.2 s)
 // and, with the timer panel open, run the meter and the growth boost. None of it may touch the
 // heap in steady state.
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "backends/headless/test_microphone.h"
+#include "farm/negotiation_discount_system.h"
 #include "farm/wheat_plots_system.h"
 #include "tests/support/allocation_counter.h"
 
@@ -135,6 +137,56 @@ void BM_PlotsFrame(benchmark::State& state) {
     if (w.meter.rawLevel01() <= 0) state.SkipWithError("the meter heard nothing");
 }
 BENCHMARK(BM_PlotsFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+/// One frame of a negotiation while the player shouts: the cooldown, the meter step, the count
+/// of the loudness and the trader's face. A new recording starts (untimed) when one ends.
+void BM_NegotiationFrame(benchmark::State& state) {
+    MicEngine host;
+    Engine& e = host.engine;
+    GameObject& panel = e.CreateObject("TraderPanel");
+    panel.SetActive(false);
+    auto& n = panel.AddComponent<NegotiationDiscountSystem>();
+    for (int i = 0; i < 10; ++i)
+        n.meter.segments.emplace_back(
+            &e.CreateObject("Segment" + std::to_string(i), &panel).AddComponent<Image>());
+    n.characterImage = &e.CreateObject("Face", &panel).AddComponent<Image>();
+    for (SpriteRef* face : {&n.normalSprite, &n.worriedSprite, &n.scaredSprite}) {
+        auto sprite = std::make_shared<Sprite>();
+        sprite->name = "face";
+        *face = sprite;
+    }
+    n.negotiationStateText = &e.CreateObject("State", &panel).AddComponent<Text>();
+    n.recordDuration = 30;
+    n.cooldownSeconds = 0;
+    panel.SetActive(true);
+    // The engine's frames feed the clip: a new recording gets a window's worth first.
+    auto start = [&] {
+        n.Record();
+        for (int i = 0; i < 30; ++i) {
+            host.clock->Advance(kFrame);
+            e.RunFrame(kFrame);
+        }
+    };
+    start();
+    const uint64_t before = test::AllocationCount();
+    uint64_t restarts = 0;
+    for (auto _ : state) {
+        host.Tick();
+        n.Update();
+        if (!n.isRecording()) {
+            state.PauseTiming();
+            start();
+            ++restarts;
+            state.ResumeTiming();
+        }
+    }
+    // A new recording allocates its clip; the frames between do not.
+    state.counters["allocs_per_frame"] =
+        double(test::AllocationCount() - before) / double(state.iterations());
+    state.counters["restarts"] = double(restarts);
+    if (n.LastAverageLoudness() <= 0 && restarts > 0) state.SkipWithError("nothing was heard");
+}
+BENCHMARK(BM_NegotiationFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace farm
