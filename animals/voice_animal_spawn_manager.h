@@ -24,6 +24,9 @@ class VoiceAnimalSpeaker;
 class VoiceAnimalSpawnManager : public Component {
   public:
     static constexpr const char* kTypeName = "VoiceAnimalSpawnManager";
+    /// After the animals' own components: a drag that ends puts its animal down (or back) in
+    /// the frame of the release, before the place is saved.
+    static constexpr int kExecutionOrder = 100;
 
     static constexpr const char* PP_LAST_NAME = "VA_LAST_NAME";
     static constexpr const char* PP_LAST_INTERVAL = "VA_LAST_INTERVAL";

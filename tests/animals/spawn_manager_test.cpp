@@ -300,6 +300,28 @@ TEST_F(SpawnManagerTest, AMoveIsSavedWhenThePointerIsReleasedAndATinyOneIsNotAMo
     EXPECT_EQ(prefs().GetString(posKey), "-7;1;0");
 }
 
+/// Stands in for a drag that fails: on the release it puts the animal back where it was.
+class ReturnOnRelease : public Component {
+  public:
+    Vec3 home;
+    void Update() override {
+        if (engine().Get<Input>().GetMouseButtonUp(0)) gameObject().SetPosition(home);
+    }
+};
+
+TEST_F(SpawnManagerTest, ThePlaceSavedOnAReleaseIsWhereTheAnimalEndsThatFrame) {
+    Save(VoiceAnimalType::Dog, "Rex", 4, 1);
+    Launch();
+    WriteVoice("dog_voice.adpcm");
+    manager().TrySpawnAllFromSave();
+    GameObject& dog = *Animal(VoiceAnimalType::Dog);
+    dog.AddComponent<ReturnOnRelease>().home = kDogSpot;
+    dog.SetPosition({6, 6, 0});  // dragged over a place where it may not stay
+    Frames(1);
+    ReleasePointer();
+    EXPECT_EQ(prefs().GetString(Key(animal_keys::kSpawnPos, VoiceAnimalType::Dog)), "1;2;0");
+}
+
 TEST_F(SpawnManagerTest, AConfirmedVoiceSpawnsWithTheShopsDataRevealsItAndMakesThePurchaseFinal) {
     Launch(true);
     auto& wallet = engine().CreateObject("Wallet").AddComponent<CurrencyStorage>();
