@@ -45,6 +45,8 @@ uint8_t Channel(float v) {
 void DrawGround(PixelCanvas& c) {
     const int kSize = c.width();
     if (!c.valid()) return;
+    // The tile spans 16 world units; sizes below are in world units times `unit` pixels.
+    const double unit = kSize / 16.0;
     std::mt19937 rng(20240611u);  // fixed: the same field every start
     ValueNoise broad(6, rng), fine(24, rng);
     // Drawn in bands: this canvas holds picture rows originY .. originY + height.
@@ -62,40 +64,64 @@ void DrawGround(PixelCanvas& c) {
     }
     c.PixelsChanged();
     cairo_t* cr = c.cr();
-    std::uniform_real_distribution<double> pos(0, kSize), tilt(-2.5, 2.5), len(7, 13), pick(0, 1);
-    // Every band draws from the same random numbers and skips what falls outside it.
+    std::uniform_real_distribution<double> pos(0, kSize), tilt(-0.08 * unit, 0.08 * unit),
+        len(0.22 * unit, 0.4 * unit), pick(0, 1);
+    // Every band draws from the same random numbers and skips what falls outside it; a thing
+    // near an edge is drawn again past the opposite edge, so that the tiles meet seamlessly.
     const double top = c.originY(), bottom = c.originY() + c.height();
-    auto inBand = [&](double y, double reach) { return y + reach >= top && y - reach <= bottom; };
+    auto copies = [&](double v, double reach, double* out) {
+        int n = 0;
+        out[n++] = v;
+        if (v < reach) out[n++] = v + kSize;
+        if (v > kSize - reach) out[n++] = v - kSize;
+        return n;
+    };
+    auto each = [&](double x, double y, double reach, auto draw) {
+        double xs[3], ys[3];
+        int nx = copies(x, reach, xs), ny = copies(y, reach, ys);
+        for (int j = 0; j < ny; ++j) {
+            if (ys[j] + reach < top || ys[j] - reach > bottom) continue;
+            for (int i = 0; i < nx; ++i) draw(xs[i], ys[j]);
+        }
+    };
     // Tufts of three blades, light and dark, each colour stroked as one path.
     for (Rgba blade : {Rgba{146, 208, 98, 170}, Rgba{70, 132, 52, 150}}) {
         cairo_new_path(cr);
-        for (int i = 0; i < 1100; ++i) {
+        for (int i = 0; i < 290; ++i) {
             double x = pos(rng), y = pos(rng), l = len(rng), t = tilt(rng);
-            if (!inBand(y, 16)) continue;
-            for (int k = -1; k <= 1; ++k) {
-                cairo_move_to(cr, x + k * 2.5, y);
-                cairo_line_to(cr, x + k * 4.5 + t, y - l * (k == 0 ? 1.0 : 0.75));
-            }
+            each(x, y, 0.5 * unit, [&](double px, double py) {
+                for (int k = -1; k <= 1; ++k) {
+                    cairo_move_to(cr, px + k * 0.08 * unit, py);
+                    cairo_line_to(cr, px + k * 0.14 * unit + t, py - l * (k == 0 ? 1.0 : 0.75));
+                }
+            });
         }
-        paint::Line(cr, blade, 2);
+        paint::Line(cr, blade, 0.065 * unit);
     }
     // Clover patches and small daisies, few enough that the grass stays calm.
-    for (int i = 0; i < 40; ++i) {
-        double x = pos(rng), y = pos(rng), rx = 26 + 14 * pick(rng), ry = 14 + 8 * pick(rng);
-        if (!inBand(y, ry + 2)) continue;
-        paint::Ellipse(cr, x, y, rx, ry);
-        SetColour(cr, {84, 160, 62, 70});
-        cairo_fill(cr);
+    for (int i = 0; i < 10; ++i) {
+        double x = pos(rng), y = pos(rng), rx = (0.8 + 0.45 * pick(rng)) * unit,
+               ry = (0.44 + 0.25 * pick(rng)) * unit;
+        each(x, y, rx + 2, [&](double px, double py) {
+            paint::Ellipse(cr, px, py, rx, ry);
+            SetColour(cr, {84, 160, 62, 70});
+            cairo_fill(cr);
+        });
     }
-    for (int i = 0; i < 70; ++i) {
+    const double petal = 0.075 * unit;
+    for (int i = 0; i < 22; ++i) {
         double x = pos(rng), y = pos(rng);
-        Rgba petal = pick(rng) < 0.6 ? Rgba{252, 252, 244, 235} : Rgba{252, 220, 80, 235};
-        if (!inBand(y, 8)) continue;
-        for (int k = 0; k < 5; ++k) {
-            double a = k * 2 * 3.14159265 / 5;
-            c.FillEllipse(x + 3.2 * std::cos(a), y + 3.2 * std::sin(a), 2.4f, 2.4f, petal);
-        }
-        c.FillEllipse(x, y, 1.8f, 1.8f, {240, 170, 40, 255});
+        Rgba colour = pick(rng) < 0.6 ? Rgba{252, 252, 244, 235} : Rgba{252, 220, 80, 235};
+        each(x, y, 3 * petal, [&](double px, double py) {
+            for (int k = 0; k < 5; ++k) {
+                double a = k * 2 * 3.14159265 / 5;
+                paint::Ellipse(cr, px + 1.35 * petal * std::cos(a), py + 1.35 * petal * std::sin(a),
+                               petal, petal);
+                paint::Body(cr, colour, py - 2 * petal, py + 2 * petal, 1);
+            }
+            paint::Ellipse(cr, px, py, 0.75 * petal, 0.75 * petal);
+            paint::Flat(cr, {240, 170, 40, 255}, py - petal, py + petal);
+        });
     }
 }
 

@@ -5,7 +5,8 @@
 
 namespace farm {
 
-/// Grass with patches of lighter and darker green, tufts, clover and a few daisies; opaque.
+/// A tile of 16 × 16 world units of grass: patches of lighter and darker green, tufts, clover
+/// and a few daisies; opaque, and it repeats without a seam.
 void DrawGround(PixelCanvas& c);
 /// A light rounded panel with a rim.
 void DrawPanel(PixelCanvas& c);

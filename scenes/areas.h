@@ -16,7 +16,7 @@ struct MainSceneContext {
 
 /// "Main Camera": the orthographic camera tagged MainCamera.
 void BuildCamera(MainSceneContext& scene);
-/// "World/Ground": the farm's ground sprite.
+/// "World/Ground": the farm's ground, tiles "Tile1".."Tile4" covering its bounds.
 void BuildWorldGround(MainSceneContext& scene);
 /// "Canvas" (1920 × 1080 reference) and its top bar.
 void BuildUiRoot(MainSceneContext& scene);

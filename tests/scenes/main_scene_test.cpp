@@ -1,6 +1,12 @@
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/language_button_access.h"
 #include "core/localized_label.h"
 #include "scene_fixture.h"
+#include "scenes/farm_layout.h"
 
 namespace farm::test {
 namespace {
@@ -26,9 +32,26 @@ TEST_F(SceneTest, TheCameraAndTheGroundAreInPlace) {
     EXPECT_EQ(cam.tag, "MainCamera");
     EXPECT_TRUE(component<Camera>("Main Camera").orthographic);
     EXPECT_EQ(component<Camera>("Main Camera").orthographicSize, 5);
-    auto& ground = component<SpriteRenderer>("World/Ground");
-    ASSERT_TRUE(ground.sprite);
-    EXPECT_EQ(ground.sprite->name, "ground");
+    // The ground's tiles cover the farm's square: each lies inside it, no two overlap, and their
+    // areas add up to the square's.
+    float area = 0;
+    std::vector<std::pair<Vec3, Vec2>> seen;
+    for (int i = 1; i <= 4; ++i) {
+        std::string path = "World/Ground/Tile" + std::to_string(i);
+        SCOPED_TRACE(path);
+        auto& tile = component<SpriteRenderer>(path);
+        ASSERT_TRUE(tile.sprite);
+        EXPECT_EQ(tile.sprite->name, "ground");
+        Vec3 at = object(path).localPosition;
+        EXPECT_LE(std::abs(at.x) + tile.drawSize.x / 2, farm_layout::kHalfExtent);
+        EXPECT_LE(std::abs(at.y) + tile.drawSize.y / 2, farm_layout::kHalfExtent);
+        area += tile.drawSize.x * tile.drawSize.y;
+        for (const auto& [other, size] : seen)
+            EXPECT_TRUE(std::abs(at.x - other.x) >= (tile.drawSize.x + size.x) / 2 - 1e-4f ||
+                        std::abs(at.y - other.y) >= (tile.drawSize.y + size.y) / 2 - 1e-4f);
+        seen.push_back({at, tile.drawSize});
+    }
+    EXPECT_FLOAT_EQ(area, 4 * farm_layout::kHalfExtent * farm_layout::kHalfExtent);
 }
 
 TEST_F(SceneTest, TheCanvasScalesFromTheReferenceResolution) {
