@@ -197,10 +197,14 @@ SawMiniGame::SaveState SawMiniGame::CurrentState() const {
 void SawMiniGame::SaveProgress(bool flush) {
     if (!_stateLoaded || saveKey.empty()) return;
     PreferenceStore& prefs = engine().prefs();
-    std::string json = SerializeSawState(CurrentState());
-    if (json != _lastSavedJson) {
-        prefs.SetString(saveKey + "_State", json);
-        _lastSavedJson = std::move(json);
+    SerializeSawState(CurrentState(), _saveBuffer);
+    if (_saveBuffer != _lastSavedJson) {
+        if (_stateKeyBase != saveKey) {
+            _stateKeyBase = saveKey;
+            _stateKey = saveKey + "_State";
+        }
+        prefs.SetString(_stateKey, _saveBuffer);
+        _lastSavedJson = _saveBuffer;
     }
     if (flush) prefs.Flush();
 }

@@ -164,6 +164,9 @@ class SawMiniGame : public Component, public PointerHandler {
     std::vector<SawdustData> _pooledSawdust;
     int _createdSawdust = 0;
     std::string _lastSavedJson;
+    std::string _saveBuffer;    ///< the record being saved, its storage kept between frames
+    std::string _stateKeyBase;  ///< the saveKey _stateKey was made from
+    std::string _stateKey;
     bool _stateLoaded = false;
     std::mt19937 _random{0x5a3u};
 };

@@ -1,5 +1,6 @@
 #include "barn/saw_record.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "platform/numbers.h"
@@ -23,7 +24,27 @@ void FromJson(const Json& json, SawSaveState& state) {
 }
 
 std::string SerializeSawState(const SawSaveState& state) {
-    return ToCompactJson(ToJson(state));
+    std::string out;
+    SerializeSawState(state, out);
+    return out;
+}
+
+void SerializeSawState(const SawSaveState& state, std::string& out) {
+    // ToCompactJson(ToJson(state)) without building the object: the float goes through the same
+    // JSON number text (a scalar dumps into a short, unallocated string).
+    char digits[24];
+    auto put = [&](const char* name, auto value) {
+        out += name;
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        out.append(digits, end);
+    };
+    out.clear();
+    put("{\"version\":", state.version);
+    put(",\"barnLevel\":", state.barnLevel);
+    out += ",\"currentFill\":";
+    out += JsonFloat(state.currentFill).dump();
+    put(",\"goldSawEndUtcTicks\":", state.goldSawEndUtcTicks);
+    out += '}';
 }
 
 SawRecordKeys::SawRecordKeys(std::string_view b)

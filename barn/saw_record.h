@@ -25,6 +25,8 @@ Json ToJson(const SawSaveState& state);
 void FromJson(const Json& json, SawSaveState& state);
 /// {"version":1,"barnLevel":2,"currentFill":0.5,"goldSawEndUtcTicks":0}
 std::string SerializeSawState(const SawSaveState& state);
+/// The same text written into `out`, whose storage is reused: a drag saves in every frame.
+void SerializeSawState(const SawSaveState& state, std::string& out);
 
 /// The keys of one record base ("SawMiniGame_Save").
 struct SawRecordKeys {

@@ -31,6 +31,30 @@ class SawRecordTest : public ::testing::Test {
     SawRecordKeys keys;
 };
 
+// The record is written without building a JSON object; it must read exactly as the generic
+// serializer writes it, for floats that print fixed, with an exponent, whole or not at all.
+TEST(SawRecordText, MatchesTheGenericSerializer) {
+    const float fills[] = {0.0f,      -0.0f,    1.0f,  0.25f, 0.1f,    0.0001f,
+                           2.4e-6f,   1e-30f,   4.0f,  1.5f,  1e20f,   3.4e38f,
+                           123456.7f, 0.99995f, -1.0f, NAN,   INFINITY};
+    const int64_t ticks[] = {0,
+                             1,
+                             -1,
+                             638000000000000000,
+                             std::numeric_limits<int64_t>::max(),
+                             std::numeric_limits<int64_t>::min()};
+    std::string reused = "left over from an earlier record";
+    for (float fill : fills)
+        for (int64_t tick : ticks)
+            for (int level : {1, 5, 0, -3, std::numeric_limits<int>::max()}) {
+                const SawSaveState state{1, level, fill, tick};
+                const std::string expected = ToCompactJson(ToJson(state));
+                EXPECT_EQ(SerializeSawState(state), expected) << fill << " " << tick;
+                SerializeSawState(state, reused);
+                EXPECT_EQ(reused, expected);
+            }
+}
+
 TEST_F(SawRecordTest, WritesTheFourFieldsByNameInOrder) {
     EXPECT_EQ(SerializeSawState({1, 2, 0.5f, 0}),
               R"({"version":1,"barnLevel":2,"currentFill":0.5,"goldSawEndUtcTicks":0})");
