@@ -18,8 +18,10 @@ class OffscreenDisplay final : public ScenarioDisplay {
     void Attach(Engine& engine) override {
         Detach();
         // Each run of the session is a new start: its own sprites in its own registry.
-        BuildArt(window_->renderer(), textures_, engine.Get<SpriteLibrary>(), engine.log(),
-                 engine.dataDir());
+        // Kept before the run starts: the next run of the session reads it.
+        ArtCacheWriter cache = BuildArt(window_->renderer(), textures_, engine.Get<SpriteLibrary>(),
+                                        engine.log(), engine.dataDir());
+        FinishArtCache(cache, engine.log());
         Screen& screen = engine.Get<Screen>();
         window_->OutputSize(screen.width, screen.height);
         renderer_ = std::make_unique<SdlRenderer>(window_->renderer(), textures_, engine.log());

@@ -60,9 +60,11 @@ int RunWindowed(const WindowOptions& options) {
     host.audioOut = OpenAudioOutput(startLog);
     host.capture = std::make_shared<SdlCapture>();
     window->OutputSize(host.screenWidth, host.screenHeight);
+    // A first start writes the art cache while the game runs its first frames.
+    ArtCacheWriter artCache;
     host.beforeStart = [&](Engine& engine) {
-        BuildArt(window->renderer(), textures, engine.Get<SpriteLibrary>(), engine.log(),
-                 engine.dataDir());
+        artCache = BuildArt(window->renderer(), textures, engine.Get<SpriteLibrary>(), engine.log(),
+                            engine.dataDir());
     };
     GameHost game(std::move(host));
     Engine& engine = game.engine();
@@ -98,6 +100,7 @@ int RunWindowed(const WindowOptions& options) {
             engine.log().Info("farmgame: first frame drawn " + std::to_string(ms.count()) +
                               " ms after start");
         }
+        if (artCache.ended()) FinishArtCache(artCache, engine.log());
         if (screenshot && ++frames >= options.screenshotFrames) {
             saved = renderer.SaveScreenshot(options.screenshotPath);
             break;
@@ -105,6 +108,7 @@ int RunWindowed(const WindowOptions& options) {
         window->Present();
         if (!screenshot) CapFrame(start);
     }
+    FinishArtCache(artCache, engine.log());
     game.Quit();
     return screenshot && !saved ? 1 : 0;
 }

@@ -167,41 +167,50 @@ ArtCacheRead ArtCache::Read(std::vector<ArtPicture>& out, std::string& why) cons
     return ArtCacheRead::Hit;
 }
 
-bool ArtCache::Write(const std::vector<ArtPicture>& pictures, std::string& error) const {
-    std::vector<uint8_t> payload;
-    size_t bytes = 4;
+std::vector<uint8_t> ArtCache::Encode(const std::vector<ArtPicture>& pictures) const {
+    size_t bytes = sizeof(Header) + 4;
     for (const ArtPicture& p : pictures)
         if (p.picture)
             bytes += 14 + p.name.size() + static_cast<size_t>(p.picture->w) * p.picture->h * 4;
-    payload.reserve(bytes);
+    std::vector<uint8_t> out(sizeof(Header));
+    out.reserve(bytes);
     uint32_t count = 0;
-    Put(payload, count);
+    Put(out, count);
     for (const ArtPicture& p : pictures) {
         const SDL_Surface* s = p.picture.get();
         if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || p.name.empty() ||
             p.name.size() > kMaxName)
             continue;
-        Put(payload, static_cast<uint16_t>(p.name.size()));
-        payload.insert(payload.end(), p.name.begin(), p.name.end());
-        Put(payload, p.pixelsPerUnit);
-        Put(payload, static_cast<int32_t>(s->w));
-        Put(payload, static_cast<int32_t>(s->h));
+        Put(out, static_cast<uint16_t>(p.name.size()));
+        out.insert(out.end(), p.name.begin(), p.name.end());
+        Put(out, p.pixelsPerUnit);
+        Put(out, static_cast<int32_t>(s->w));
+        Put(out, static_cast<int32_t>(s->h));
         for (int y = 0; y < s->h; ++y) {
             const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-            payload.insert(payload.end(), row, row + static_cast<size_t>(s->w) * 4);
+            out.insert(out.end(), row, row + static_cast<size_t>(s->w) * 4);
         }
         ++count;
     }
-    std::memcpy(payload.data(), &count, sizeof count);
-    Header header{kMagic, key_, payload.size(), Checksum(payload.data(), payload.size())};
+    std::memcpy(out.data() + sizeof(Header), &count, sizeof count);
+    const uint8_t* payload = out.data() + sizeof(Header);
+    size_t payloadSize = out.size() - sizeof(Header);
+    Header header{kMagic, key_, payloadSize, Checksum(payload, payloadSize)};
+    std::memcpy(out.data(), &header, sizeof header);
+    return out;
+}
 
+bool ArtCache::Write(const std::vector<ArtPicture>& pictures, std::string& error) const {
+    return WriteBytes(Encode(pictures), error);
+}
+
+bool ArtCache::WriteBytes(const std::vector<uint8_t>& bytes, std::string& error) const {
     std::filesystem::path temporary = file_;
     temporary += ".new";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&header), sizeof header);
-        out.write(reinterpret_cast<const char*>(payload.data()),
-                  static_cast<std::streamsize>(payload.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (!out) {
             std::error_code ignored;

@@ -34,6 +34,9 @@ class ArtCache {
     /// Replaces the file with `pictures` (written aside, then renamed over it); false with
     /// `error` when it cannot.
     bool Write(const std::vector<ArtPicture>& pictures, std::string& error) const;
+    /// The file's bytes for `pictures`, so that another thread can write them (WriteBytes).
+    std::vector<uint8_t> Encode(const std::vector<ArtPicture>& pictures) const;
+    bool WriteBytes(const std::vector<uint8_t>& bytes, std::string& error) const;
 
     const std::filesystem::path& file() const { return file_; }
 

@@ -164,8 +164,8 @@ void Upload(SDL_Renderer* renderer, std::vector<ArtPicture>& pictures, TextureSt
 
 }  // namespace
 
-void BuildArt(SDL_Renderer* renderer, TextureStore& textures, SpriteLibrary& library, Log& log,
-              const std::filesystem::path& cacheFolder) {
+ArtCacheWriter BuildArt(SDL_Renderer* renderer, TextureStore& textures, SpriteLibrary& library,
+                        Log& log, const std::filesystem::path& cacheFolder) {
     using Clock = std::chrono::steady_clock;
     auto since = [](Clock::time_point t) {
         return std::to_string(
@@ -200,19 +200,24 @@ void BuildArt(SDL_Renderer* renderer, TextureStore& textures, SpriteLibrary& lib
         }
     }
     std::string how = "read from the cache";
+    ArtCacheWriter writer;
     if (pictures.empty()) {
         bool complete = true;
         pictures = MakePictures(log, complete);
         how = "drawn";
-        std::string error;
         // Art with stand-ins for glyphs is not kept: the next start may have the font.
-        if (cache && complete && !cache->Write(pictures, error))
-            log.Warning("Art: cannot keep the art cache: " + error);
+        if (cache && complete) writer = ArtCacheWriter(*cache, cache->Encode(pictures));
     }
     const std::string made = since(start);
     Upload(renderer, pictures, textures, library, log);
     log.Info("Art: " + std::to_string(pictures.size()) + " sprites " + how + " in " + made +
              ", uploaded in " + since(start) + " in all");
+    return writer;
+}
+
+void FinishArtCache(ArtCacheWriter& writer, Log& log) {
+    std::string error;
+    if (!writer.Finish(error)) log.Warning("Art: cannot keep the art cache: " + error);
 }
 
 }  // namespace farm

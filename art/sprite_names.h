@@ -55,8 +55,8 @@ inline constexpr const char* kPlay = "play";
 inline constexpr const char* kCheck = "check";
 inline constexpr const char* kLock = "lock";
 
-/// Drawn shapes. The ground is a seamless tile of 16 × 16 world units; UI shapes are white or light so that an
-/// Image colour tints them.
+/// Drawn shapes. The ground is a seamless tile of 16 × 16 world units; UI shapes are white or light
+/// so that an Image colour tints them.
 inline constexpr const char* kGround = "ground";
 inline constexpr const char* kFence = "fence";
 inline constexpr const char* kPanel = "panel";

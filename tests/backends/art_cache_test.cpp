@@ -1,4 +1,5 @@
 #include "art/art_cache.h"
+#include "art/art_cache_writer.h"
 
 #include <cstring>
 #include <filesystem>
@@ -120,6 +121,27 @@ TEST_F(ArtCacheTest, WritingIntoAMissingFolderFailsWithAReason) {
     ArtCache nowhere(folder_.path() / "no" / "such" / ArtCache::kFileName, 42);
     std::string error;
     EXPECT_FALSE(nowhere.Write(TwoPictures(), error));
+    EXPECT_NE(error.find("cannot"), std::string::npos);
+}
+
+TEST_F(ArtCacheTest, TheWriterWritesOnItsOwnThreadAndReportsAFailure) {
+    ArtCacheWriter idle;
+    std::string error;
+    EXPECT_FALSE(idle.pending());
+    EXPECT_TRUE(idle.Finish(error));
+
+    ArtCache other(folder_.path() / "other.bin", 7);
+    ArtCacheWriter writer(other, other.Encode(TwoPictures()));
+    EXPECT_TRUE(writer.pending());
+    ASSERT_TRUE(writer.Finish(error)) << error;
+    EXPECT_FALSE(writer.pending());
+    std::vector<ArtPicture> out;
+    EXPECT_EQ(other.Read(out, error), ArtCacheRead::Hit);
+    EXPECT_EQ(out.size(), 2u);
+
+    ArtCache nowhere(folder_.path() / "no" / ArtCache::kFileName, 7);
+    ArtCacheWriter failing(nowhere, nowhere.Encode(TwoPictures()));
+    EXPECT_FALSE(failing.Finish(error));
     EXPECT_NE(error.find("cannot"), std::string::npos);
 }
 
