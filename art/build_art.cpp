@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -50,7 +51,13 @@ class ArtWorkers {
         unsigned cores = std::max(1u, std::thread::hardware_concurrency());
         unsigned helpers = std::clamp(cores - 1, 1u, 7u);
         std::vector<std::thread> threads;
-        for (unsigned i = 0; i < helpers; ++i) threads.emplace_back([this] { Work(); });
+        try {
+            for (unsigned i = 0; i < helpers; ++i) threads.emplace_back([this] { Work(); });
+        } catch (const std::system_error& e) {
+            // Fewer helpers (or none) only means a slower start: this thread does the rest.
+            log.Warning(std::string("Art: cannot start a drawing thread (") + e.what() +
+                        "); drawing on " + std::to_string(threads.size() + 1));
+        }
         Work();
         for (std::thread& t : threads) t.join();
         std::vector<ArtPicture> out;

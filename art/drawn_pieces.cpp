@@ -18,7 +18,7 @@ namespace {
 namespace n = sprite_names;
 constexpr float kPiece = paint::kPiecePixelsPerUnit;
 
-// The ground first: the largest picture starts drawing first.
+// Banded pieces are drawn first, whatever their place here (art/build_art.cpp).
 constexpr auto kPieces = std::to_array<DrawnPiece>({
     {n::kGround, 1024, 1024, 64, DrawGround, 8},
     {n::kPanel, 128, 128, 100, DrawPanel},

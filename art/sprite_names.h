@@ -67,8 +67,9 @@ inline constexpr const char* kBarFill = "bar_fill";
 inline constexpr const char* kShadow = "shadow";
 inline constexpr const char* kWhite = "white";
 
-/// Farm pieces the world places: drawn as plain placeholders until their real drawing lands,
-/// so that every name always has a texture. Size in world units is the scene's choice.
+/// Farm pieces the world places, drawn with cairo (the trader, the golden saw and the interact
+/// button are glyphs on drawn parts). Size in world units is the scene's choice; the pictures'
+/// sizes are in art/drawn_pieces.cpp.
 inline constexpr std::array<const char*, 27> kFarmPieces = {
     "path",      "fence_v",   "pond",     "house",         "tree",          "bush",
     "flower",    "rock",      "sun",      "sign",          "shop_stall",    "trader_stall",
