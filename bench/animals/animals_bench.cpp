@@ -159,5 +159,48 @@ void BM_MainSceneStartWithAnimals(benchmark::State& state) {
 }
 BENCHMARK(BM_MainSceneStartWithAnimals)->Arg(0)->Arg(15)->Unit(benchmark::kMillisecond);
 
+/// Whole frames of the main scene (no art) with 15 animals on the farm speaking their 3 s voices
+/// every 5 s and earning every 5 s. Arg: animals owned.
+void BM_MainSceneFrameWithAnimals(benchmark::State& state) {
+    TempData data("farm-bench-animals-frame");
+    const int owned = static_cast<int>(state.range(0));
+    auto clock = std::make_shared<ManualClock>();
+    Engine engine(Engine::Setup{.dataDir = data.dir, .clock = clock, .echoLog = false});
+    std::vector<int16_t> voice(16000 * 3);
+    for (size_t i = 0; i < voice.size(); ++i)
+        voice[i] = static_cast<int16_t>(8000 * std::sin(0.05 * static_cast<double>(i)));
+    const std::vector<uint8_t> file = BuildVoiceFile(16000, voice, 256);
+    std::filesystem::create_directories(data.dir / "Voices");
+    for (int i = 0; i < owned; ++i) {
+        const auto type = static_cast<VoiceAnimalType>(i);
+        std::string name = VoiceAnimalTypeName(type);
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::ofstream(data.dir / "Voices" / (name + "_voice.adpcm"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()),
+                   static_cast<std::streamsize>(file.size()));
+        engine.prefs().SetInt(animal_keys::Key(animal_keys::kSaved, type), 1);
+        engine.prefs().SetFloat(animal_keys::Key(animal_keys::kInterval, type), 1e6f);
+        engine.prefs().SetInt(animal_keys::Key(animal_keys::kMoney, type), 1);
+    }
+    engine.prefs().Flush();
+    RegisterGameOperations(engine.Get<Operations>());
+    RegisterGameScenes(engine);
+    engine.LoadScene("MainScene");
+    // Past the first speeches' starts: every animal is in the middle of its 3 s voice.
+    for (int i = 0; i < 30; ++i) {
+        clock->Advance(kFrame);
+        engine.RunFrame(kFrame);
+    }
+    const long long before = farm::test::AllocationCount();
+    for (auto _ : state) {
+        clock->Advance(kFrame);
+        engine.RunFrame(kFrame);
+    }
+    state.counters["allocs_per_frame"] =
+        double(farm::test::AllocationCount() - before) / double(state.iterations());
+}
+// 100 frames end inside the speeches: no speech starts or ends in the loop.
+BENCHMARK(BM_MainSceneFrameWithAnimals)->Arg(0)->Arg(15)->Iterations(100);
+
 }  // namespace
 }  // namespace farm
