@@ -219,7 +219,7 @@ void DrawBarn(PixelCanvas& c, int level) {
     cairo_save(cr);
     if (level == 5) {
         // The silo on the right; the barn moves over for it.
-        double sx = w * 0.8, sw = w * 0.17, sy = h * 0.2;
+        double sx = w * 0.845, sw = w * 0.14, sy = h * 0.22;
         Rect(cr, sx, sy, sw, h * 0.95 - sy, 6);
         Body(cr, {196, 200, 206, 255}, sy, h * 0.95);
         cairo_new_path(cr);
@@ -232,8 +232,8 @@ void DrawBarn(PixelCanvas& c, int level) {
         cairo_arc(cr, sx + sw / 2, sy + 2, sw / 2, kPi, 2 * kPi);
         cairo_close_path(cr);
         Body(cr, {70, 96, 150, 255}, sy - sw / 2, sy);
-        cairo_translate(cr, w * 0.01, h * 0.06);
-        cairo_scale(cr, 0.8, 0.9);
+        cairo_translate(cr, w * 0.0, h * 0.06);
+        cairo_scale(cr, 0.87, 0.9);
     }
     // Under the fifth level's squeeze the walls still stand on the same ground line.
     double wx0 = w * 0.12, wx1 = w * 0.88, wy0 = h * 0.4;
@@ -340,20 +340,20 @@ void DrawBarn(PixelCanvas& c, int level) {
     if (level >= 4) {
         // Side windows and hay bales by the wall.
         for (double x : {w * 0.17, w * 0.71}) Window(cr, x, h * 0.5, w * 0.12, h * 0.1, kCream);
-        for (double x : {w * 0.1, w * 0.22}) {
-            double by = wy1 - h * 0.09;
-            Rect(cr, x - w * 0.06, by, w * 0.12, h * 0.09, 6);
+        for (double x : {w * 0.19, w * 0.285}) {
+            double by = wy1 - h * 0.085, half = w * 0.048;
+            Rect(cr, x - half, by, 2 * half, h * 0.085, 6);
             Body(cr, {238, 200, 96, 255}, by, wy1, 3);
             cairo_new_path(cr);
-            cairo_move_to(cr, x - w * 0.06 + 4, by + h * 0.045);
-            cairo_line_to(cr, x + w * 0.06 - 4, by + h * 0.045);
+            cairo_move_to(cr, x - half + 4, by + h * 0.042);
+            cairo_line_to(cr, x + half - 4, by + h * 0.042);
             Line(cr, {190, 140, 50, 255}, 2);
         }
     }
     cairo_restore(cr);
     if (level == 5) {
         // A golden weathervane on the roof's peak.
-        double vx = w * 0.41, vy = h * 0.1;
+        double vx = w * 0.435, vy = h * 0.105;  // the peak, after the squeeze
         cairo_new_path(cr);
         cairo_move_to(cr, vx, vy);
         cairo_line_to(cr, vx, vy - h * 0.07);
