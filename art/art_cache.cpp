@@ -26,49 +26,72 @@ struct Header {
 static_assert(sizeof(Header) == 32);
 
 /// A checksum fast enough for megabytes at start-up: four multiply-rotate lanes over 8-byte
-/// words, then the tail. Detects torn and damaged files, not tampering.
-uint64_t Checksum(const uint8_t* p, size_t n) {
-    constexpr uint64_t kPrime = 0x9E3779B185EBCA87ull;
-    uint64_t lanes[4] = {1, 2, 3, 4};
-    size_t i = 0;
-    auto mix = [](uint64_t h, uint64_t w) {
-        h ^= w * kPrime;
-        h = (h << 31) | (h >> 33);
-        return h * 0xC2B2AE3D27D4EB4Full;
-    };
-    for (; i + 32 <= n; i += 32)
-        for (int k = 0; k < 4; ++k) {
-            uint64_t w;
-            std::memcpy(&w, p + i + 8 * k, 8);
-            lanes[k] = mix(lanes[k], w);
-        }
-    uint64_t h = n;
-    for (uint64_t lane : lanes) h = mix(h, lane);
-    for (; i < n; ++i) h = mix(h, p[i]);
-    return h;
-}
-
-class Reader {
+/// words, then the tail. Detects torn and damaged files, not tampering. Fed in pieces of any
+/// size, it gives the same sum as over the whole at once.
+class Checksum {
   public:
-    Reader(const uint8_t* p, size_t n) : p_(p), n_(n) {}
-    template <class T>
-    bool Get(T& out) {
-        if (n_ - at_ < sizeof(T)) return false;
-        std::memcpy(&out, p_ + at_, sizeof(T));
-        at_ += sizeof(T);
-        return true;
+    void Add(const uint8_t* p, size_t n) {
+        total_ += n;
+        while (n > 0 && held_ > 0) {
+            block_[held_++] = *p++;
+            --n;
+            if (held_ == 32) {
+                Block(block_);
+                held_ = 0;
+            }
+        }
+        for (; n >= 32; p += 32, n -= 32) Block(p);
+        std::memcpy(block_ + held_, p, n);
+        held_ += n;
     }
-    const uint8_t* Take(size_t n) {
-        if (n_ - at_ < n) return nullptr;
-        const uint8_t* out = p_ + at_;
-        at_ += n;
-        return out;
+    uint64_t Sum() const {
+        uint64_t h = total_;
+        for (uint64_t lane : lanes_) h = Mix(h, lane);
+        for (size_t i = 0; i < held_; ++i) h = Mix(h, block_[i]);
+        return h;
     }
-    bool done() const { return at_ == n_; }
 
   private:
-    const uint8_t* p_;
-    size_t n_, at_ = 0;
+    static uint64_t Mix(uint64_t h, uint64_t w) {
+        h ^= w * 0x9E3779B185EBCA87ull;
+        h = (h << 31) | (h >> 33);
+        return h * 0xC2B2AE3D27D4EB4Full;
+    }
+    void Block(const uint8_t* p) {
+        for (int k = 0; k < 4; ++k) {
+            uint64_t w;
+            std::memcpy(&w, p + 8 * k, 8);
+            lanes_[k] = Mix(lanes_[k], w);
+        }
+    }
+    uint64_t lanes_[4] = {1, 2, 3, 4};
+    uint8_t block_[32] = {};
+    size_t held_ = 0;
+    uint64_t total_ = 0;
+};
+
+/// Reads the payload in pieces, summing what it reads and counting what is left.
+class PayloadReader {
+  public:
+    PayloadReader(std::istream& in, uint64_t size) : in_(in), left_(size) {}
+    bool Read(void* out, size_t n) {
+        if (n > left_ || !in_.read(static_cast<char*>(out), static_cast<std::streamsize>(n)))
+            return false;
+        sum_.Add(static_cast<const uint8_t*>(out), n);
+        left_ -= n;
+        return true;
+    }
+    template <class T>
+    bool Get(T& out) {
+        return Read(&out, sizeof(T));
+    }
+    uint64_t left() const { return left_; }
+    uint64_t sum() const { return sum_.Sum(); }
+
+  private:
+    std::istream& in_;
+    uint64_t left_;
+    Checksum sum_;
 };
 
 template <class T>
@@ -122,48 +145,42 @@ ArtCacheRead ArtCache::Read(std::vector<ArtPicture>& out, std::string& why) cons
         why = "its length does not match its header";
         return ArtCacheRead::Damaged;
     }
-    std::vector<uint8_t> payload(header.payloadSize);
-    if (!in.read(reinterpret_cast<char*>(payload.data()),
-                 static_cast<std::streamsize>(payload.size()))) {
-        why = "it cannot be read whole";
+    // Pixels go straight from the file into the pictures; the checksum is judged at the end.
+    PayloadReader r(in, header.payloadSize);
+    auto damaged = [&](std::string reason) {
+        out.clear();
+        why = std::move(reason);
         return ArtCacheRead::Damaged;
-    }
-    if (Checksum(payload.data(), payload.size()) != header.checksum) {
-        why = "its checksum does not match";
-        return ArtCacheRead::Damaged;
-    }
-    Reader r(payload.data(), payload.size());
+    };
     uint32_t count = 0;
-    if (!r.Get(count)) count = UINT32_MAX;
-    for (uint32_t i = 0; i < count && count != UINT32_MAX; ++i) {
+    if (!r.Get(count)) return damaged("it cannot be read whole");
+    for (uint32_t i = 0; i < count; ++i) {
         uint16_t nameLength = 0;
         float ppu = 0;
         int32_t w = 0, h = 0;
-        const uint8_t* name = nullptr;
-        const uint8_t* pixels = nullptr;
-        bool ok = r.Get(nameLength) && nameLength > 0 && nameLength <= kMaxName &&
-                  (name = r.Take(nameLength)) && r.Get(ppu) && ppu > 0 && r.Get(w) && r.Get(h) &&
-                  w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide &&
-                  (pixels = r.Take(static_cast<size_t>(w) * h * 4));
-        SurfacePtr s;
-        if (ok) s.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-        if (!s) {
-            out.clear();
-            why = ok ? std::string("no memory for its pictures: ") + SDL_GetError()
-                     : "picture " + std::to_string(i) + " is malformed";
-            return ArtCacheRead::Damaged;
+        std::string name;
+        bool ok = r.Get(nameLength) && nameLength > 0 && nameLength <= kMaxName;
+        if (ok) {
+            name.resize(nameLength);
+            ok = r.Read(name.data(), nameLength) && r.Get(ppu) && ppu > 0 && r.Get(w) && r.Get(h) &&
+                 w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide &&
+                 static_cast<uint64_t>(w) * h * 4 <= r.left();
         }
-        for (int y = 0; y < h; ++y)
-            std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch,
-                        pixels + static_cast<size_t>(y) * w * 4, static_cast<size_t>(w) * 4);
-        out.push_back(
-            {std::string(reinterpret_cast<const char*>(name), nameLength), ppu, std::move(s)});
+        if (!ok) return damaged("picture " + std::to_string(i) + " is malformed");
+        SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!s) return damaged(std::string("no memory for its pictures: ") + SDL_GetError());
+        const size_t row = static_cast<size_t>(w) * 4;
+        auto* pixels = static_cast<uint8_t*>(s->pixels);
+        if (static_cast<size_t>(s->pitch) == row) {
+            ok = r.Read(pixels, row * h);
+        } else {
+            for (int y = 0; y < h && ok; ++y) ok = r.Read(pixels + y * s->pitch, row);
+        }
+        if (!ok) return damaged("it cannot be read whole");
+        out.push_back({std::move(name), ppu, std::move(s)});
     }
-    if (count == UINT32_MAX || !r.done()) {
-        out.clear();
-        why = "its contents do not match its picture count";
-        return ArtCacheRead::Damaged;
-    }
+    if (r.left() != 0) return damaged("its contents do not match its picture count");
+    if (r.sum() != header.checksum) return damaged("its checksum does not match");
     return ArtCacheRead::Hit;
 }
 
@@ -195,7 +212,9 @@ std::vector<uint8_t> ArtCache::Encode(const std::vector<ArtPicture>& pictures) c
     std::memcpy(out.data() + sizeof(Header), &count, sizeof count);
     const uint8_t* payload = out.data() + sizeof(Header);
     size_t payloadSize = out.size() - sizeof(Header);
-    Header header{kMagic, key_, payloadSize, Checksum(payload, payloadSize)};
+    Checksum sum;
+    sum.Add(payload, payloadSize);
+    Header header{kMagic, key_, payloadSize, sum.Sum()};
     std::memcpy(out.data(), &header, sizeof header);
     return out;
 }
