@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "art/paint.h"
 
@@ -14,24 +15,35 @@ namespace {
 /// Smooth value noise over a coarse grid, 0..1.
 class ValueNoise {
   public:
-    ValueNoise(int cells, std::mt19937& rng) : cells_(cells) {
+    static constexpr int kMaxCells = 64;
+
+    ValueNoise(int cells, std::mt19937& rng) : cells_(std::clamp(cells, 1, kMaxCells)) {
         std::uniform_real_distribution<float> u(0, 1);
-        values_.resize(static_cast<size_t>(cells) * cells);
+        values_.resize(static_cast<size_t>(cells_) * cells_);
         for (float& v : values_) v = u(rng);
     }
-    /// At (x, y) in 0..1, wrapping so that the picture tiles.
-    float At(float x, float y) const {
-        float fx = x * cells_, fy = y * cells_;
-        int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-        float tx = fx - ix, ty = fy - iy;
-        tx = tx * tx * (3 - 2 * tx);
+    /// The row at y (0..1), `out.size()` samples across x (0..1), smoothly interpolated and
+    /// wrapping so that the picture tiles. The blend down the grid is done once per cell.
+    void Row(float y, std::vector<float>& out) const {
+        float fy = y * cells_;
+        int iy = static_cast<int>(fy);
+        float ty = fy - iy;
         ty = ty * ty * (3 - 2 * ty);
-        float a = V(ix, iy), b = V(ix + 1, iy), c = V(ix, iy + 1), d = V(ix + 1, iy + 1);
-        return (a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty;
+        std::array<float, kMaxCells + 1> column;
+        for (int x = 0; x <= cells_; ++x) column[x] = V(x, iy) + (V(x, iy + 1) - V(x, iy)) * ty;
+        const float step = static_cast<float>(cells_) / out.size();
+        for (size_t i = 0; i < out.size(); ++i) {
+            float fx = i * step;
+            int ix = std::min(static_cast<int>(fx), cells_ - 1);
+            float tx = fx - ix;
+            tx = tx * tx * (3 - 2 * tx);
+            out[i] = column[ix] + (column[ix + 1] - column[ix]) * tx;
+        }
     }
 
   private:
     float V(int x, int y) const { return values_[(y % cells_) * cells_ + (x % cells_)]; }
+
     int cells_;
     std::vector<float> values_;
 };
@@ -51,12 +63,14 @@ void DrawGround(PixelCanvas& c) {
     ValueNoise broad(6, rng), fine(24, rng);
     // Drawn in bands: this canvas holds picture rows originY .. originY + height.
     unsigned char* pixels = c.Pixels();
+    std::vector<float> broadRow(kSize), fineRow(kSize);
     for (int y = 0; y < c.height(); ++y) {
         auto* row = reinterpret_cast<uint32_t*>(pixels + y * c.stride());
         float v = static_cast<float>(y + c.originY()) / kSize;
+        broad.Row(v, broadRow);
+        fine.Row(v, fineRow);
         for (int x = 0; x < kSize; ++x) {
-            float u = static_cast<float>(x) / kSize;
-            float shade = 0.7f * broad.At(u, v) + 0.3f * fine.At(u, v) - 0.5f;  // -0.5..0.5
+            float shade = 0.7f * broadRow[x] + 0.3f * fineRow[x] - 0.5f;  // -0.5..0.5
             uint32_t r = Channel(108 + shade * 36), g = Channel(182 + shade * 40),
                      b = Channel(76 + shade * 22);
             row[x] = 0xff000000u | r << 16 | g << 8 | b;
