@@ -177,7 +177,13 @@ bool VoiceAnimalRecorder::TryGetLastConfirmed(VoiceAnimalType& type, std::string
     path.clear();
     const PreferenceStore& prefs = engine().prefs();
     if (prefs.GetInt(PP_HAS_LAST, 0) != 1) return false;
-    type = static_cast<VoiceAnimalType>(prefs.GetInt(PP_LAST_TYPE, 0));
+    const int stored = prefs.GetInt(PP_LAST_TYPE, 0);
+    if (!IsDefined(static_cast<VoiceAnimalType>(stored))) {
+        engine().log().Warning(std::string(kPrefix) + "the last confirmed kind " +
+                               std::to_string(stored) + " is not an animal kind.");
+        return false;
+    }
+    type = static_cast<VoiceAnimalType>(stored);
     path = prefs.GetString(PP_LAST_PATH);
     if (path.empty()) path = GetRuntimeVoicePathFor(type);
     return !path.empty() && engine().files().Exists(path);

@@ -53,6 +53,19 @@ TEST_F(RecorderTest, LastConfirmedReadsTheThreeKeys) {
     EXPECT_FALSE(recorder->TryGetLastConfirmed(type, path));
     engine().prefs().SetInt("VA_HAS_LAST", 1);
 
+    // A kind outside the enumeration (an edited save) is no last voice, whatever the path says.
+    for (int stored : {15, -1, 1000}) {
+        engine().prefs().SetInt("VA_LAST_TYPE", stored);
+        EXPECT_FALSE(recorder->TryGetLastConfirmed(type, path)) << stored;
+        EXPECT_EQ(type, Type::Dog) << stored;
+        EXPECT_TRUE(path.empty()) << stored;
+        EXPECT_EQ(Logged(LogLevel::Warning, "VoiceAnimalRecorder: the last confirmed kind " +
+                                                std::to_string(stored) + " is not an animal kind."),
+                  1);
+    }
+    engine().prefs().SetInt("VA_LAST_TYPE", static_cast<int>(Type::Sheep));
+    ASSERT_TRUE(recorder->TryGetLastConfirmed(type, path));
+
     std::filesystem::remove(VoicePath("sheep_voice.adpcm"));
     EXPECT_FALSE(recorder->TryGetLastConfirmed(type, path)) << "the file is gone";
 }
