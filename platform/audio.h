@@ -53,8 +53,12 @@ class AudioClip {
     std::vector<float> data_;
 };
 
-/// Plays a clip. The playback position follows the mixer (unscaled real time, not timeScale);
-/// without a mixer the source moves its own position by frame time, so playback still ends.
+class AudioMixer;
+
+/// Plays a clip. With a mixer the sound is made by the mixer's voices (on the device's own thread
+/// when the device pulls) and the position here follows what they played, read back once a frame;
+/// without a mixer the source moves its own position by frame time (unscaled real time, not
+/// timeScale), so playback still ends.
 class AudioSource : public Component {
   public:
     static constexpr const char* kTypeName = "AudioSource";
@@ -68,6 +72,7 @@ class AudioSource : public Component {
     AudioSource() = default;
     /// A clone copies the settings and the clip, not the playback.
     AudioSource(const AudioSource& o);
+    ~AudioSource() override;
 
     const std::shared_ptr<AudioClip>& clip() const { return clip_; }
     /// A new clip stops playback and rewinds.
@@ -76,7 +81,8 @@ class AudioSource : public Component {
     /// Clamped to 0..1.
     void SetVolume(float volume);
 
-    /// Starts from the current position; a playing source restarts from the start.
+    /// Starts from the current position; a playing source restarts from the start. The mixer
+    /// hears of it at once: the sound starts with the device's next buffer.
     void Play();
     /// Stops and rewinds.
     void Stop();
@@ -93,10 +99,7 @@ class AudioSource : public Component {
     /// Clamped to the clip; ignored without a clip.
     void SetTimeSamples(int frames);
 
-    /// Adds `frames` frames at `deviceRate` into `out` (interleaved, `channels` wide) and moves the
-    /// position on; stops at the clip's end unless looping. Called by the mixer.
-    void MixInto(float* out, int frames, int channels, int deviceRate);
-    /// Moves the position on by `seconds` without producing sound.
+    /// Moves the position on by `seconds` without producing sound (playback without a mixer).
     void Advance(double seconds);
 
     void OnEnable() override;
@@ -104,7 +107,8 @@ class AudioSource : public Component {
     void LateUpdate() override;
 
   private:
-    void Ended();
+    friend class AudioMixer;
+
     /// Moves the position on by `clipFrames`, wrapping or ending at the clip's end.
     void MoveBy(double clipFrames);
 
@@ -113,51 +117,117 @@ class AudioSource : public Component {
     double position_ = 0;  // in clip frames; fractional while resampling
     bool playing_ = false;
     bool paused_ = false;
+
+    // Kept by the mixer this source is registered with while enabled.
+    AudioMixer* mixer_ = nullptr;
+    int mixerIndex_ = -1;   // place in the mixer's list of sources
+    int voice_ = -1;        // the mixer's voice playing this source; -1 for none
+    float sentVolume_ = 0;  // the settings the voice was last told
+    bool sentMute_ = false;
+    bool sentLoop_ = false;
 };
 
-/// The sound device as the mixer sees it: a queue of interleaved float frames.
+/// What a pulling device calls on its own thread for every buffer it plays.
+class AudioRenderer {
+  public:
+    virtual ~AudioRenderer() = default;
+    /// Fills `frames` interleaved frames of the device's channel count.
+    virtual void Render(float* out, int frames) = 0;
+};
+
+/// The sound device as the mixer sees it. A pulling device asks a renderer for every buffer on
+/// its own thread; any other device is a queue that the mixer fills once per frame.
 class AudioOutput {
   public:
     virtual ~AudioOutput() = default;
     virtual int sampleRate() const = 0;
     virtual int channels() const = 0;
+    /// A pulling device starts calling `renderer` (which outlives it or a Detach) and says true;
+    /// a queued device says false and is fed through Queue.
+    virtual bool Attach(AudioRenderer* /*renderer*/) { return false; }
+    /// Once it returns, the renderer is not called again.
+    virtual void Detach() {}
     /// Frames queued and not yet played.
     virtual int QueuedFrames() const = 0;
     virtual void Queue(const float* interleaved, int frames) = 0;
 };
 
-/// Mixes every playing source into the output once per frame (at the end of the frame).
+class AudioVoices;
+
+/// Plays the enabled sources' clips through the output. Sources register on enable and leave on
+/// disable; each playing one has a voice, owned by whatever makes the sound: the device's thread
+/// for a pulling device, so that a slow frame never starves it, else the frame thread at the end
+/// of each frame, producing exactly the frame time (which keeps headless runs deterministic).
+/// Sources tell their voices what to do through a lock-free queue and read back their positions.
 class AudioMixer : public EngineSystem {
   public:
-    /// The device queue is kept between these bounds; below the low one it is filled up to the
+    /// A queued device is kept between these bounds; below the low one it is filled up to the
     /// target, above the high one a frame produces nothing.
     static constexpr double kTargetLatencySeconds = 0.075;
     static constexpr double kLowLatencySeconds = 0.04;
     static constexpr double kHighLatencySeconds = 0.15;
+    /// Sources playing at once; a source beyond them plays silently, moving by frame time.
+    static constexpr int kMaxVoices = 128;
 
     /// A null output discards the sound but still moves playback on.
     explicit AudioMixer(std::shared_ptr<AudioOutput> output);
+    ~AudioMixer() override;
+    AudioMixer(const AudioMixer&) = delete;
+    AudioMixer& operator=(const AudioMixer&) = delete;
 
+    void BeginFrame(Engine& engine) override;
     void EndFrame(Engine& engine) override;
+    void Quit(Engine& engine) override;
 
-    /// How many frames a frame of `seconds` produces: the frame time at the device rate (the
-    /// fraction carried to the next frame), corrected by the queue level. Updates the carry.
+    /// How many frames a frame of `seconds` produces for a queued device: the frame time at the
+    /// device rate (the fraction carried to the next frame), corrected by the queue level.
+    /// Updates the carry.
     int FramesFor(double seconds);
-    /// Mixes `frames` frames of every playing source into the output.
+    /// Mixes `frames` frames of every playing source into a queued output (nothing for a
+    /// pulling one, which mixes for itself).
     void Produce(Engine& engine, int frames);
 
     AudioOutput* output() const { return output_.get(); }
     int sampleRate() const { return rate_; }
     int channels() const { return channels_; }
-    /// Frames produced so far (silence included).
-    int64_t framesProduced() const { return produced_; }
+    /// True when the device mixes on its own thread.
+    bool pulling() const { return pulling_; }
+    /// Frames mixed so far (silence included).
+    int64_t framesProduced() const;
+    /// Sources enabled and known to the mixer.
+    int sourceCount() const { return static_cast<int>(sources_.size()); }
+    /// Voices taken by playing or paused sources (and those being let go).
+    int voicesInUse() const;
 
   private:
+    friend class AudioSource;
+    struct Slot;
+
+    void Register(AudioSource& s);
+    void Unregister(AudioSource& s);
+    /// Gives `s` a voice (a new one, or its own restarted) playing from its position.
+    void StartVoice(AudioSource& s);
+    void StopVoice(AudioSource& s);
+    void SendPause(AudioSource& s, bool paused);
+    void SendSeek(AudioSource& s);
+    void SendSettings(AudioSource& s);
+    /// Brings voice settings up to date with the sources' public fields.
+    void PushSettings();
+    /// Reads back positions and ends, and frees the voices let go.
+    void Sync();
+    /// Registers the sources that were enabled before the mixer joined.
+    void Adopt(Engine& engine);
+
     std::shared_ptr<AudioOutput> output_;
     int rate_;
     int channels_;
+    bool pulling_ = false;
+    bool adopted_ = false;
     double carry_ = 0;
-    int64_t produced_ = 0;
+    uint32_t nextGeneration_ = 1;
+    bool warnedFull_ = false;
+    std::unique_ptr<AudioVoices> voices_;
+    std::unique_ptr<Slot[]> slots_;
     std::vector<float> mix_;  // grown once to the largest frame, never shrunk
     std::vector<AudioSource*> sources_;
 };

@@ -50,4 +50,38 @@ class RecordingOutput final : public AudioOutput {
     int queued_;
 };
 
+/// A device that pulls, as SDL's does, but only when the test says: `Pull` stands for one
+/// callback of the device's thread. Keeps every frame pulled.
+class PullingOutput final : public AudioOutput {
+  public:
+    PullingOutput(int rate, int channels) : rate_(rate), channels_(channels) {}
+    int sampleRate() const override { return rate_; }
+    int channels() const override { return channels_; }
+    bool Attach(AudioRenderer* r) override {
+        renderer_ = r;
+        return true;
+    }
+    void Detach() override { renderer_ = nullptr; }
+    int QueuedFrames() const override { return 0; }
+    void Queue(const float*, int) override { ++queueCalls; }
+
+    /// One buffer of `frames` frames; silence while nothing is attached.
+    void Pull(int frames) {
+        const size_t start = values.size();
+        values.resize(start + static_cast<size_t>(frames) * channels_, 0.0f);
+        if (renderer_) renderer_->Render(values.data() + start, frames);
+    }
+    bool attached() const { return renderer_ != nullptr; }
+    float At(size_t frame, int ch = 0) const { return values[frame * channels_ + ch]; }
+    size_t frames() const { return values.size() / channels_; }
+
+    std::vector<float> values;
+    int queueCalls = 0;
+
+  private:
+    int rate_;
+    int channels_;
+    AudioRenderer* renderer_ = nullptr;
+};
+
 }  // namespace farm::test

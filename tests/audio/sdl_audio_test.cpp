@@ -84,6 +84,86 @@ TEST_F(SdlAudioTest, APlayedClipReachesTheDevice) {
     EXPECT_EQ(written[first + 2 * tone.size()], 0.0f);
 }
 
+/// A frame that takes as long as the test says: a frame loop stalled by slow work.
+class Stall : public Component {
+  public:
+    void Update() override {
+        if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        milliseconds = 0;
+    }
+    int milliseconds = 0;
+};
+
+/// Index of the first value that is not silence.
+size_t FirstSound(const std::vector<float>& v) {
+    size_t i = 0;
+    while (i < v.size() && v[i] == 0.0f) ++i;
+    return i;
+}
+
+TEST_F(SdlAudioTest, FramesOf100MillisecondsLeaveNoGapInTheSound) {
+    auto output = SdlAudioOutput::Open(engine().log());
+    ASSERT_NE(output, nullptr);
+    auto& mixer = engine().AddSystem(std::make_shared<AudioMixer>(output));
+    ASSERT_TRUE(mixer.pulling());
+    auto& stall = engine().CreateObject("slow").AddComponent<Stall>();
+    const auto tone = test::Tone(28800, 440, 48000, 0.5f);  // 0.6 s
+    auto& source = engine().CreateObject("s").AddComponent<AudioSource>();
+    source.SetClip(test::MonoClip(tone, 48000));
+    source.Play();
+    RealFrames(0.1, [] { return false; });
+    stall.milliseconds = 100;
+    RealFrames(0.1, [] { return false; });
+    stall.milliseconds = 100;
+    RealFrames(0.05, [] { return false; });
+    stall.milliseconds = 150;
+    RealFrames(1.0, [&] { return !source.isPlaying(); });
+    EXPECT_FALSE(source.isPlaying());
+    RealFrames(0.05, [] { return false; });
+    Start();
+    output->Close();
+
+    const auto written = ReadFloats(dir_.path() / "out.raw");
+    const size_t first = FirstSound(written);
+    ASSERT_LT(first + tone.size() * 2, written.size()) << "the tone is not in the file";
+    ASSERT_EQ(first % 2, 0u);
+    for (size_t i = 0; i < tone.size(); ++i) {
+        ASSERT_EQ(written[first + 2 * i], tone[i]) << "a gap at " << i;
+        ASSERT_EQ(written[first + 2 * i + 1], tone[i]) << "a gap at " << i;
+    }
+    EXPECT_EQ(written[first + 2 * tone.size()], 0.0f);
+}
+
+TEST_F(SdlAudioTest, APlayedSoundStartsWithinOneCallback) {
+    auto output = SdlAudioOutput::Open(engine().log());
+    ASSERT_NE(output, nullptr);
+    engine().AddSystem(std::make_shared<AudioMixer>(output));
+    const auto tone = test::Tone(2400, 440, 48000, 0.5f);
+    auto& source = engine().CreateObject("s").AddComponent<AudioSource>();
+    source.SetClip(test::MonoClip(tone, 48000));
+    RealFrames(0.15, [] { return false; });  // the device runs, silent
+    const int64_t before = output->framesPulled();
+    source.Play();
+    const int64_t after = output->framesPulled();
+    RealFrames(1.0, [&] { return !source.isPlaying(); });
+    RealFrames(0.05, [] { return false; });
+    Start();
+    output->Close();
+
+    const auto written = ReadFloats(dir_.path() / "out.raw");
+    const auto fileFrames = static_cast<int64_t>(written.size() / 2);
+    // SDL writes silence of its own before the first callback; the rest is the callbacks'.
+    const int64_t lead = fileFrames - output->framesPulled();
+    ASSERT_GE(lead, 0);
+    ASSERT_LT(FirstSound(written), written.size()) << "the tone is not in the file";
+    const int64_t start = static_cast<int64_t>(FirstSound(written) / 2) - lead;
+    EXPECT_GE(start, before);
+    EXPECT_LE(start, after + output->bufferFrames())
+        << "started " << (start - after) << " frames after Play, the callback is "
+        << output->bufferFrames();
+    EXPECT_EQ(written[FirstSound(written)], tone[0]);
+}
+
 TEST_F(SdlAudioTest, ASignalOnTheCaptureDeviceComesOutOfTheMicrophoneClip) {
     const auto sine = test::Tone(4000, 440, 16000, 0.6f);  // 0.25 s
     WriteFloats(dir_.path() / "in.raw", sine);

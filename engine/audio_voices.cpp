@@ -1,0 +1,143 @@
+#include "engine/audio_voices.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace farm {
+
+AudioVoices::AudioVoices(int rate, int channels)
+    : rate_(rate), channels_(channels), commands_(kQueueCapacity) {}
+
+bool AudioVoices::TrySend(const VoiceCommand& c) {
+    if (!commands_.try_enqueue(c)) return false;
+    ++sent_;
+    return true;
+}
+
+void AudioVoices::ApplyPending() {
+    VoiceCommand c;
+    bool any = false;
+    while (commands_.try_dequeue(c)) {
+        Apply(c);
+        ++taken_;
+        any = true;
+    }
+    // Released only after the voices stopped reading what the commands let go of.
+    if (any) applied_.store(taken_, std::memory_order_release);
+}
+
+void AudioVoices::Apply(const VoiceCommand& c) {
+    if (c.voice >= kVoices) return;
+    Voice& v = voices_[c.voice];
+    if (c.kind == VoiceCommand::Kind::Start) {
+        v = Voice{.clip = c.clip,
+                  .position = c.position,
+                  .generation = c.generation,
+                  .volume = c.volume,
+                  .mute = c.mute,
+                  .loop = c.loop};
+        feedback_[c.voice].position.store(c.position, std::memory_order_relaxed);
+        return;
+    }
+    if (!v.clip || v.generation != c.generation) return;  // ended already, or an older play
+    switch (c.kind) {
+        case VoiceCommand::Kind::Stop:
+            v.clip = nullptr;
+            break;
+        case VoiceCommand::Kind::Settings:
+            v.volume = c.volume;
+            v.mute = c.mute;
+            v.loop = c.loop;
+            break;
+        case VoiceCommand::Kind::Seek:
+            v.position = c.position;
+            feedback_[c.voice].position.store(c.position, std::memory_order_relaxed);
+            break;
+        case VoiceCommand::Kind::Pause:
+            v.paused = true;
+            break;
+        case VoiceCommand::Kind::Resume:
+            v.paused = false;
+            break;
+        case VoiceCommand::Kind::Start:
+            break;
+    }
+}
+
+void AudioVoices::Render(float* out, int frames) {
+    ApplyPending();
+    if (frames <= 0 || !out) return;
+    const size_t values = static_cast<size_t>(frames) * static_cast<size_t>(channels_);
+    std::fill_n(out, values, 0.0f);
+    for (int i = 0; i < kVoices; ++i) {
+        Voice& v = voices_[i];
+        if (!v.clip || v.paused) continue;
+        if (Mix(v, out, frames))
+            feedback_[i].position.store(v.position, std::memory_order_relaxed);
+        else
+            End(i);
+    }
+    for (size_t i = 0; i < values; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    rendered_.fetch_add(frames, std::memory_order_relaxed);
+}
+
+void AudioVoices::End(int index) {
+    Voice& v = voices_[index];
+    v.clip = nullptr;
+    v.position = 0;
+    feedback_[index].position.store(0, std::memory_order_relaxed);
+    feedback_[index].ended.store(v.generation, std::memory_order_release);
+}
+
+bool AudioVoices::MoveBy(Voice& v, double clipFrames) {
+    v.position += clipFrames;
+    const double n = v.clip->samples();
+    if (v.position < n) return true;
+    if (!v.loop) return false;
+    v.position = std::fmod(v.position, n);
+    return true;
+}
+
+bool AudioVoices::Mix(Voice& v, float* out, int frames) {
+    const AudioClip& c = *v.clip;
+    const double step = double(c.frequency()) / rate_;
+    if (v.mute || v.volume <= 0) return MoveBy(v, step * frames);
+    const int n = c.samples();
+    const int cc = c.channels();
+    const int channels = channels_;
+    const float* d = c.data().data();
+    const float vol = v.volume;
+    // Positions are computed from the start of the block, not summed, so that a block of
+    // frames moves exactly as far as a silent one would.
+    double base = v.position;
+    for (int i = 0; i < frames; ++i) {
+        double p = base + i * step;
+        if (p >= n) {
+            if (!v.loop) return false;
+            double wraps = std::floor(p / n) * n;
+            base -= wraps;
+            p = std::max(0.0, p - wraps);
+        }
+        const int i0 = std::min(static_cast<int>(p), n - 1);
+        const int i1 = i0 + 1 < n ? i0 + 1 : (v.loop ? 0 : i0);
+        const float f = static_cast<float>(p - i0);
+        const float* a = d + static_cast<ptrdiff_t>(i0) * cc;
+        const float* b = d + static_cast<ptrdiff_t>(i1) * cc;
+        float* o = out + static_cast<ptrdiff_t>(i) * channels;
+        if (cc == 1 || channels == 1) {
+            float s = 0;
+            for (int k = 0; k < cc; ++k) s += a[k] + (b[k] - a[k]) * f;
+            s *= vol / static_cast<float>(cc);
+            for (int ch = 0; ch < channels; ++ch) o[ch] += s;
+        } else {
+            for (int ch = 0; ch < channels; ++ch) {
+                int k = ch % cc;
+                o[ch] += (a[k] + (b[k] - a[k]) * f) * vol;
+            }
+        }
+    }
+    v.position = base;
+    return MoveBy(v, step * frames);
+}
+
+}  // namespace farm
