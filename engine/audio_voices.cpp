@@ -98,6 +98,59 @@ bool AudioVoices::MoveBy(Voice& v, double clipFrames) {
     return true;
 }
 
+namespace {
+
+// Frames from `from` on (at most `frames`) whose position stays before the clip's last frame:
+// no wrap, no end, and the next clip frame exists, so they need no checks.
+int RunBeforeLastFrame(double base, double step, int from, int frames, int n) {
+    const double room = (n - 1) - base;
+    if (room <= 0) return 0;
+    const double ahead = std::ceil(room / step) - from;
+    int run = ahead >= frames - from ? frames - from : std::max(0, static_cast<int>(ahead));
+    // The division may be off by one either way; the per-frame test decides.
+    while (run > 0 && base + (from + run - 1) * step >= n - 1) --run;
+    return run;
+}
+
+// Adds frames [from, to) of the clip into `out`, each position computed as the checked path does.
+template <int ClipChannels, int Channels>
+void MixRun(const float* d, int cc, int channels, double base, double step, int from, int to,
+            float vol, float* out) {
+    const int kc = ClipChannels > 0 ? ClipChannels : cc;
+    const int ch = Channels > 0 ? Channels : channels;
+    for (int i = from; i < to; ++i) {
+        const double p = base + i * step;
+        const int i0 = static_cast<int>(p);
+        const float f = static_cast<float>(p - i0);
+        const float* a = d + static_cast<ptrdiff_t>(i0) * kc;
+        const float* b = a + kc;
+        float* o = out + static_cast<ptrdiff_t>(i) * ch;
+        if (kc == 1 || ch == 1) {
+            float s = 0;
+            for (int k = 0; k < kc; ++k) s += a[k] + (b[k] - a[k]) * f;
+            s *= vol / static_cast<float>(kc);
+            for (int c = 0; c < ch; ++c) o[c] += s;
+        } else {
+            for (int c = 0; c < ch; ++c) {
+                const int k = c % kc;
+                o[c] += (a[k] + (b[k] - a[k]) * f) * vol;
+            }
+        }
+    }
+}
+
+void MixRunAny(const float* d, int cc, int channels, double base, double step, int from, int to,
+               float vol, float* out) {
+    if (cc == 1 && channels == 2)
+        MixRun<1, 2>(d, cc, channels, base, step, from, to, vol, out);
+    else if (cc == 2 && channels == 2)
+        MixRun<2, 2>(d, cc, channels, base, step, from, to, vol, out);
+    else
+        MixRun<0, 0>(d, cc, channels, base, step, from, to, vol, out);
+}
+
+}  // namespace
+
 bool AudioVoices::Mix(Voice& v, float* out, int frames) {
     const AudioClip& c = *v.clip;
     const double step = double(c.frequency()) / rate_;
@@ -110,7 +163,13 @@ bool AudioVoices::Mix(Voice& v, float* out, int frames) {
     // Positions are computed from the start of the block, not summed, so that a block of
     // frames moves exactly as far as a silent one would.
     double base = v.position;
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames;) {
+        if (const int run = RunBeforeLastFrame(base, step, i, frames, n); run > 0) {
+            MixRunAny(d, cc, channels, base, step, i, i + run, vol, out);
+            i += run;
+            continue;
+        }
+        // The clip's last frame, its end or its seam: one frame at a time.
         double p = base + i * step;
         if (p >= n) {
             if (!v.loop) return false;
@@ -135,6 +194,7 @@ bool AudioVoices::Mix(Voice& v, float* out, int frames) {
                 o[ch] += (a[k] + (b[k] - a[k]) * f) * vol;
             }
         }
+        ++i;
     }
     v.position = base;
     return MoveBy(v, step * frames);
