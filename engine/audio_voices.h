@@ -2,6 +2,17 @@
 // The mixer's voices and the queue that drives them. The frame thread is the only producer of
 // commands and the only reader of the feedback; whatever renders (the device's thread, or the
 // frame thread for a queued device) is the only consumer and owns the voices' state.
+#if defined(__SANITIZE_THREAD__) && !defined(AE_TSAN_ANNOTATE_RELEASE)
+// The queue orders its slots with fences, which the thread sanitizer does not see; it annotates
+// them itself only where __has_feature exists (clang), so give GCC's sanitizer the same hints.
+extern "C" void AnnotateHappensBefore(const char*, int, void*);
+extern "C" void AnnotateHappensAfter(const char*, int, void*);
+namespace farm {
+inline int queueOrder;
+}
+#define AE_TSAN_ANNOTATE_RELEASE() AnnotateHappensBefore(__FILE__, __LINE__, &::farm::queueOrder)
+#define AE_TSAN_ANNOTATE_ACQUIRE() AnnotateHappensAfter(__FILE__, __LINE__, &::farm::queueOrder)
+#endif
 #include <readerwriterqueue/readerwriterqueue.h>
 
 #include <array>
