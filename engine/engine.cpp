@@ -303,14 +303,17 @@ void Engine::RunFrame(double realDelta) {
     time_.realtimeSinceStartup = clock_->RealSeconds();
     ++time_.frameCount;
 
+    phase_ = FramePhase::Input;
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame(*this);
     SnapshotLive();
+    phase_ = FramePhase::Start;
     ForEachLive([](Component& c) {
         if (!c.started_) {
             c.started_ = true;
             c.Start();
         }
     });
+    phase_ = FramePhase::FixedSteps;
     fixedAccumulator_ += time_.deltaTime;
     while (fixedAccumulator_ >= time_.fixedDeltaTime) {
         fixedAccumulator_ -= time_.fixedDeltaTime;
@@ -323,17 +326,26 @@ void Engine::RunFrame(double realDelta) {
             systems_[i]->FixedStep(*this, time_.fixedDeltaTime);
         time_.inFixedStep = false;
     }
+    time_.fixedStepFraction =
+        time_.fixedDeltaTime > 0 ? static_cast<float>(fixedAccumulator_ / time_.fixedDeltaTime) : 0;
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterFixedSteps(*this);
+    phase_ = FramePhase::Update;
     ForEachLive([](Component& c) {
         if (c.started_) c.Update();
     });
+    phase_ = FramePhase::Routines;
     RunScheduled();
+    phase_ = FramePhase::LateUpdate;
     ForEachLive([](Component& c) {
         if (c.started_) c.LateUpdate();
     });
+    phase_ = FramePhase::Audio;
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame(*this);
     frame_.clear();
     inFrame_ = false;
+    phase_ = FramePhase::Cleanup;
     Settle();
+    phase_ = FramePhase::Idle;
 }
 
 void Engine::SetPaused(bool paused) {

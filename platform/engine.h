@@ -260,14 +260,41 @@ class Registry {
     std::unordered_map<std::type_index, std::shared_ptr<void>> items_;
 };
 
+/// The phases of one frame, in order. Engine::phase() tells which one is running.
+///  - Input: systems' BeginFrame in the order they were added: the input system moves Input on
+///    to this frame, the UI event system routes presses, drags, clicks and typed text to the UI,
+///    the microphone takes what was captured.
+///  - Start: Start of every component that has not started.
+///  - FixedSteps: as many steps of fixedDeltaTime as the frame's game time asks; each step runs
+///    every FixedUpdate, then the systems' FixedStep: the physics world steps (no game code runs
+///    inside it) and then delivers the contacts and trigger events it buffered. After the last
+///    step the systems' AfterFixedSteps run with time().fixedStepFraction set (interpolated
+///    bodies are drawn there).
+///  - Update, then Routines (timed routines and delayed calls), then LateUpdate.
+///  - Audio: systems' EndFrame (the mixer hands the frame's commands to the audio thread).
+///  - Cleanup: destroys and a scene load asked during the frame happen.
+enum class FramePhase {
+    Idle,
+    Input,
+    Start,
+    FixedSteps,
+    Update,
+    Routines,
+    LateUpdate,
+    Audio,
+    Cleanup
+};
+
 /// A subsystem that joins the frame loop (input, microphone, audio mixing, UI events, physics).
 class EngineSystem {
   public:
     virtual ~EngineSystem() = default;
-    /// Before Start and the fixed steps of the frame.
+    /// Before Start and the fixed steps of the frame (the Input phase).
     virtual void BeginFrame(Engine&) {}
     /// After every FixedUpdate of one fixed step.
     virtual void FixedStep(Engine&, float /*dt*/) {}
+    /// Once per frame after the fixed steps (also when none ran), before Update.
+    virtual void AfterFixedSteps(Engine&) {}
     /// After LateUpdate, before destroyed objects go away.
     virtual void EndFrame(Engine&) {}
     /// After the quit hooks, before the final flush.
@@ -354,6 +381,7 @@ class Engine {
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
     bool InFrame() const { return inFrame_; }
+    FramePhase phase() const { return phase_; }
 
     // --- services ---
     const Time& time() const { return time_; }
@@ -448,6 +476,7 @@ class Engine {
     int dispatchDepth_ = 0;
     bool iterating_ = false;
     bool inFrame_ = false;
+    FramePhase phase_ = FramePhase::Idle;
     bool quit_ = false;
     bool quitRequested_ = false;
     // Objects are released before the services above (declaration order, reversed).

@@ -153,4 +153,26 @@ class Event {
     std::shared_ptr<Core> core_;
 };
 
+/// Calls wired by the scene into a component's settings (a stage's onInteract, an action's
+/// event): plain data that is copied with the component holding it, unlike an Event, whose
+/// listeners belong to one instance. Raised in the order added.
+class CallList {
+  public:
+    void Add(std::function<void()> call) {
+        calls_.push_back(std::make_shared<const std::function<void()>>(std::move(call)));
+    }
+    bool empty() const { return calls_.empty(); }
+    size_t size() const { return calls_.size(); }
+    void Clear() { calls_.clear(); }
+    /// A call may add to or clear the list: this raise runs the calls there were when it began.
+    void Raise() const {
+        if (calls_.empty()) return;
+        auto calls = calls_;
+        for (const auto& c : calls) (*c)();
+    }
+
+  private:
+    std::vector<std::shared_ptr<const std::function<void()>>> calls_;
+};
+
 }  // namespace farm

@@ -22,6 +22,9 @@ struct Time {
     double realtimeSinceStartup = 0;  ///< from the device's monotonic clock
     int64_t frameCount = 0;
     bool inFixedStep = false;
+    /// How far this frame lies between the last fixed step and the next, 0..1: what is left of
+    /// the frame's game time after its fixed steps, in steps. Drawn positions blend by it.
+    float fixedStepFraction = 0;
 };
 
 /// The device's clocks. The engine reads them once per frame; tests and scripted runs move them.

@@ -24,6 +24,10 @@ void BuildUiRoot(MainSceneContext& scene);
 void BuildWalletArea(MainSceneContext& scene);
 /// "Canvas/SettingsPanel" with its four buttons, and the "Audio" objects it switches.
 void BuildSettingsArea(MainSceneContext& scene);
+/// The farm's usable objects at their farm_layout paths (shop, trader's stall, barn, tractor,
+/// eight plots, the animals' parent), "World/Player" and the interact button and prompt on the
+/// canvas. Areas that plug panels into the objects (scenes/farm_objects.h) build after it.
+void BuildFarmObjects(MainSceneContext& scene);
 /// "VoiceRecorder" and the hidden "Canvas/VoiceRecordPanel" where an animal's voice is recorded.
 void BuildVoiceArea(MainSceneContext& scene);
 /// "World/Tractor" with its upgrades, and the hidden "Canvas/TractorPanel" where they are bought.

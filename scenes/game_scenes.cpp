@@ -8,6 +8,7 @@
 #include "farm/farm_operations.h"
 #include "scenes/main_scene.h"
 #include "ui/ui_operations.h"
+#include "world/world_operations.h"
 
 namespace farm {
 
@@ -33,6 +34,7 @@ void RegisterGameOperations(Operations& ops) {
     RegisterAnimalsOperations(ops);
     RegisterBarnOperations(ops);
     RegisterFarmOperations(ops);
+    RegisterWorldOperations(ops);
 }
 
 }  // namespace farm

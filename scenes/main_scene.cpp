@@ -11,6 +11,7 @@ void BuildMainScene(Engine& engine) {
     BuildCamera(scene);
     BuildWorldGround(scene);
     BuildUiRoot(scene);
+    BuildFarmObjects(scene);
     BuildWalletArea(scene);
     BuildSettingsArea(scene);
     BuildVoiceArea(scene);

@@ -2,6 +2,7 @@
 // Scene wiring by operation name, as an editor event list would hold it.
 #include <string_view>
 
+#include "platform/event.h"
 #include "platform/json.h"
 #include "platform/ui.h"
 
@@ -14,5 +15,13 @@ class Operations;
 /// nothing (false).
 bool WireClick(Button& button, Component& target, const Operations& ops, std::string_view name,
                Json args = Json::array());
+
+/// Appends the operation `name` on `target` with `args` to an event list (an interaction
+/// stage's onInteract, an action's customEvent). `where` names the list in error lines.
+/// The same checks as WireClick.
+bool WireEvent(Event<>& event, std::string_view where, Component& target, const Operations& ops,
+               std::string_view name, Json args = Json::array());
+bool WireEvent(CallList& event, std::string_view where, Component& target, const Operations& ops,
+               std::string_view name, Json args = Json::array());
 
 }  // namespace farm

@@ -1,0 +1,64 @@
+#include "world/interact_event_executor.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace farm {
+
+namespace {
+
+bool Blank(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
+}
+
+}  // namespace
+
+void InteractEventExecutor::ExecuteActionByIndex(int index) {
+    if (index < 0 || index >= static_cast<int>(actions.size())) return;
+    Run(actions[static_cast<size_t>(index)]);
+}
+
+int InteractEventExecutor::IndexOf(std::string_view displayName) const {
+    for (size_t i = 0; i < actions.size(); ++i)
+        if (actions[i].displayName == displayName) return static_cast<int>(i);
+    return -1;
+}
+
+void InteractEventExecutor::Run(ActionData& a) {
+    Engine& e = engine();
+    GameObject* target = a.targetObject.get();
+    switch (a.actionType) {
+        case ActionType::LoadScene:
+            if (!Blank(a.sceneName)) e.LoadScene(a.sceneName);
+            break;
+        case ActionType::ReloadCurrentScene:
+            if (!e.activeScene().empty()) e.LoadScene(e.activeScene());
+            break;
+        case ActionType::SetSceneObjectActive:
+            if (target) target->SetActive(a.boolValue);
+            break;
+        case ActionType::ToggleSceneObjectActive:
+            if (target) target->SetActive(!target->activeSelf());
+            break;
+        case ActionType::DestroySceneObject:
+            if (!target) break;
+            if (a.destroyDelay > 0) {
+                Ref<GameObject> doomed = a.targetObject;
+                Invoke([&e, doomed] { e.Destroy(doomed.get()); }, a.destroyDelay);
+            } else {
+                e.Destroy(target);
+            }
+            break;
+        case ActionType::InvokeEditorEvent:
+            a.customEvent.Raise();
+            break;
+    }
+}
+
+void InteractEventExecutor::RemapReferences(
+    const std::function<GameObject*(const GameObject*)>& map) {
+    for (auto& a : actions)
+        if (GameObject* t = a.targetObject.get()) a.targetObject = map(t);
+}
+
+}  // namespace farm

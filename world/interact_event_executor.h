@@ -1,0 +1,48 @@
+#pragma once
+// A general-purpose action list that event wiring calls by index: load or reload a scene, show,
+// hide, toggle or destroy a scene object, raise an event. The farm's objects open their panels
+// through it (see scenes/farm_objects_area.cpp).
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace farm {
+
+class InteractEventExecutor : public Component {
+  public:
+    static constexpr const char* kTypeName = "InteractEventExecutor";
+
+    enum class ActionType {
+        LoadScene = 0,
+        ReloadCurrentScene = 1,
+        SetSceneObjectActive = 2,
+        ToggleSceneObjectActive = 3,
+        DestroySceneObject = 4,
+        InvokeEditorEvent = 5,
+    };
+
+    struct ActionData {
+        std::string displayName;  ///< a label for people reading the scene; the game ignores it
+        ActionType actionType = ActionType::SetSceneObjectActive;
+        Ref<GameObject> targetObject;
+        std::string sceneName;
+        bool boolValue = true;
+        float destroyDelay = 0;  ///< seconds
+        CallList customEvent;
+    };
+
+    std::vector<ActionData> actions;
+
+    /// Runs actions[index]; an index outside the list does nothing.
+    void ExecuteActionByIndex(int index);
+    /// The index of the first action with this display name, or -1.
+    int IndexOf(std::string_view displayName) const;
+
+    void RemapReferences(const std::function<GameObject*(const GameObject*)>& map) override;
+
+  private:
+    void Run(ActionData& action);
+};
+
+}  // namespace farm
