@@ -15,7 +15,7 @@ GameHost::GameHost(HostOptions options) {
     engine_ = std::make_unique<Engine>(Engine::Setup{options.dataDir, options.clock, options.system,
                                                      options.echoLog, std::move(options.logSink)});
     Engine& e = *engine_;
-    e.Get<Screen>() = Screen{options.screenWidth, options.screenHeight};
+    e.Get<Screen>() = Screen{options.screenWidth, options.screenHeight, options.touchScreen};
     InstallUiSystems(e);
     std::shared_ptr<AudioOutput> out = options.audioOut;
     if (!out) out = std::make_shared<NullAudioOutput>();

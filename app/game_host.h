@@ -19,6 +19,7 @@ struct HostOptions {
     std::shared_ptr<AudioOutput> audioOut;    ///< nullptr: no sound device (null output)
     std::shared_ptr<CaptureBackend> capture;  ///< nullptr: no microphone
     int screenWidth = 1280, screenHeight = 720;
+    bool touchScreen = false;  ///< the device has one: on-screen controls show
     bool echoLog = true;
     /// Sees every log line from the start (before any component or the store has logged).
     Log::Sink logSink;

@@ -1,5 +1,7 @@
-// The "expect" step: a preference value, a label's text, an object's activity or a log line.
+// The "expect" step: a preference value, a label's text, an object's activity, a log line, a file
+// or where an object stands.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
 
@@ -13,7 +15,7 @@ namespace farm {
 
 namespace {
 
-enum class Kind { Pref, Label, Active, Log, File };
+enum class Kind { Pref, Label, Active, Log, File, Position };
 
 struct KindDef {
     Kind kind;
@@ -22,9 +24,12 @@ struct KindDef {
 };
 
 constexpr KindDef kKinds[] = {
-    {Kind::Pref, "pref", {"equals", "exists"}},     {Kind::Label, "label", {"text", "text"}},
-    {Kind::Active, "active", {"equals", "equals"}}, {Kind::Log, "log", {"level", "exists"}},
+    {Kind::Pref, "pref", {"equals", "exists"}},
+    {Kind::Label, "label", {"text", "text"}},
+    {Kind::Active, "active", {"equals", "equals"}},
+    {Kind::Log, "log", {"level", "exists"}},
     {Kind::File, "file", {"size", "exists"}},
+    {Kind::Position, "position", {"near", "within"}},
 };
 
 const KindDef* KindOf(const Json& e, std::string& error) {
@@ -34,13 +39,15 @@ const KindDef* KindOf(const Json& e, std::string& error) {
         if (found) {
             error =
                 "an expectation checks one of \"pref\", \"label\", \"active\", \"log\", "
-                "\"file\"";
+                "\"file\", \"position\"";
             return nullptr;
         }
         found = &k;
     }
     if (!found) {
-        error = "an expectation wants \"pref\", \"label\", \"active\", \"log\" or \"file\"";
+        error =
+            "an expectation wants \"pref\", \"label\", \"active\", \"log\", \"file\" or "
+            "\"position\"";
         return nullptr;
     }
     for (const auto& [field, value] : e.items())
@@ -102,6 +109,9 @@ bool CheckExpect(const Json& step, std::string& error) {
                 return false;
             }
             return true;
+        case Kind::Position:
+            return CheckString(e, "position", error) && CheckPoint(e, "near", error) &&
+                   CheckNumber(e, "within", 0, 1e6, error);
     }
     return false;
 }
@@ -221,6 +231,24 @@ StepResult ExpectFile(ScenarioSession& s, const Json& e) {
                             " bytes, expected " + e["size"].dump());
 }
 
+/// An object's world position (as drawn) within `within` world units of `near`.
+StepResult ExpectPosition(ScenarioSession& s, const Json& e) {
+    const std::string& path = e["position"].get_ref<const std::string&>();
+    if (!s.running()) return StepResult::Fail("the game has quit; no scene to look at");
+    GameObject* o = s.engine()->Find(path);
+    if (!o) return StepResult::Fail("no object at " + JsonQuoted(path));
+    Vec2 at = o->position().xy();
+    Vec2 want{e["near"][0].get<float>(), e["near"][1].get<float>()};
+    double within = e["within"].get<double>();
+    double off = (at - want).Length();
+    if (off <= within) return StepResult::Pass();
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  " stands at [%.3f, %.3f], %.3f from [%.3f, %.3f] (within %.3f)", at.x, at.y, off,
+                  want.x, want.y, within);
+    return StepResult::Fail(JsonQuoted(path) + text);
+}
+
 StepResult RunExpect(ScenarioSession& s, const Json& step) {
     const Json& e = step["expect"];
     std::string error;
@@ -235,6 +263,8 @@ StepResult RunExpect(ScenarioSession& s, const Json& step) {
             return ExpectLog(s, e);
         case Kind::File:
             return ExpectFile(s, e);
+        case Kind::Position:
+            return ExpectPosition(s, e);
     }
     return StepResult::Abort("unknown expectation");
 }

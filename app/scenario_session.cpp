@@ -28,6 +28,7 @@ bool ScenarioSession::Start(std::string& error) {
     host.clock = clock_;
     host.system = system_;
     host.audioOut = std::make_shared<NullAudioOutput>();
+    host.touchScreen = true;  // a scripted run plays as on a phone: the joystick shows
     microphone_->UseClock(clock_);
     host.capture = microphone_;
     host.echoLog = options_.echoLog;

@@ -13,6 +13,7 @@ std::vector<StepDef> ScenarioStepTable() {
     AddSessionSteps(table);
     AddInputSteps(table);
     AddExpectStep(table);
+    AddWorldSteps(table);
     return table;
 }
 

@@ -49,6 +49,7 @@ void AddSessionSteps(std::vector<StepDef>& table);  // frames, clocks, app state
 void AddInputSteps(std::vector<StepDef>& table);    // call, click, type, keys, joystick, pointer
 void AddExpectStep(std::vector<StepDef>& table);
 void AddJoystickStep(std::vector<StepDef>& table);  // part of the input steps
+void AddWorldSteps(std::vector<StepDef>& table);    // dump_scene
 
 // Shared field checks: false with `error` naming the field.
 bool CheckString(const Json& step, std::string_view field, std::string& error);

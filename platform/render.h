@@ -81,6 +81,7 @@ class Camera : public Component {
 struct Screen {
     int width = 1280;
     int height = 720;
+    bool touchScreen = false;  ///< a touch screen is present (on-screen controls show)
 };
 
 }  // namespace farm

@@ -28,6 +28,9 @@ void BuildSettingsArea(MainSceneContext& scene);
 /// eight plots, the animals' parent), "World/Player" and the interact button and prompt on the
 /// canvas. Areas that plug panels into the objects (scenes/farm_objects.h) build after it.
 void BuildFarmObjects(MainSceneContext& scene);
+/// The farm to walk: "World/WalkAreas", "World/Fences", the house, the pond, trees, drop areas,
+/// the draggable "World/Signpost", the camera following the player and "Canvas/TouchControls".
+void BuildWalkableGround(MainSceneContext& scene);
 /// "VoiceRecorder" and the hidden "Canvas/VoiceRecordPanel" where an animal's voice is recorded.
 void BuildVoiceArea(MainSceneContext& scene);
 /// "World/Tractor" with its upgrades, and the hidden "Canvas/TractorPanel" where they are bought.

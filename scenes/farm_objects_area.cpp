@@ -14,7 +14,9 @@
 #include "world/interact_event_executor.h"
 #include "world/interactable_2d.h"
 #include "world/player_interact_2d.h"
+#include "world/player_move_2d.h"
 #include "world/world_layers.h"
+#include "world/y_sort.h"
 
 namespace farm {
 
@@ -78,8 +80,12 @@ void BuildObject(MainSceneContext& scene, const ObjectSpec& spec) {
     GameObject& o = farm_layout::Spot(engine, spec.path, spec.at);
     // The sprite stands on the object's position: its base is the footprint.
     bool solid = spec.solid.x > 0 && spec.solid.y > 0;
-    AddSprite(o, spec.sprite, spec.drawSize,
-              {0, solid ? spec.drawSize.y / 2 - spec.solid.y / 2 : 0});
+    SpriteRenderer& picture = AddSprite(o, spec.sprite, spec.drawSize,
+                                        {0, solid ? spec.drawSize.y / 2 - spec.solid.y / 2 : 0});
+    if (solid) {
+        auto& sort = picture.gameObject().AddComponent<YSort>();
+        sort.pivot = &o;
+    }
     if (solid) {
         o.layer = layers::kObstacle;
         o.AddComponent<BoxCollider2D>().size = spec.solid;
@@ -117,13 +123,22 @@ void BuildPlayer(MainSceneContext& scene, PlayerInteract2D*& interact) {
     GameObject& player =
         farm_layout::Spot(engine, farm_layout::kPlayerPath, farm_layout::kPlayerStart);
     player.layer = layers::kPlayer;
+    player.tag = "Player";
     auto& body = player.AddComponent<Rigidbody2D>();
     body.gravityScale = 0;
     body.freezeRotation = true;
     body.interpolation = Rigidbody2D::Interpolation::Interpolate;
     // The feet: the box the walkability test and the obstacles see.
     player.AddComponent<BoxCollider2D>().size = {0.6f, 0.36f};
-    AddSprite(player, "farmer", {1.2f, 1.2f}, {0, 0.48f});
+    SpriteRenderer& picture = AddSprite(player, "farmer", {1.2f, 1.2f}, {0, 0.48f});
+    auto& sort = picture.gameObject().AddComponent<YSort>();
+    sort.pivot = &player;  // the feet
+    auto& move = player.AddComponent<PlayerMove2D>();
+    move.spriteRenderer = &picture;
+    move.defualtSprite = picture.sprite;
+    move.activeFrame1 = Art(engine, "farmer_walk1");
+    move.activeFrame2 = Art(engine, "farmer_walk2");
+    move.walkableMask = layers::kWalkableMask;
     interact = &player.AddComponent<PlayerInteract2D>();
     interact->interactableMask = layers::kInteractableMask;
 }

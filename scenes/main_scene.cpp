@@ -12,6 +12,7 @@ void BuildMainScene(Engine& engine) {
     BuildWorldGround(scene);
     BuildUiRoot(scene);
     BuildFarmObjects(scene);
+    BuildWalkableGround(scene);
     BuildWalletArea(scene);
     BuildSettingsArea(scene);
     BuildVoiceArea(scene);

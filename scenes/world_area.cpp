@@ -26,7 +26,8 @@ void BuildWorldGround(MainSceneContext& scene) {
             auto& renderer = tile.AddComponent<SpriteRenderer>();
             renderer.sprite = Art(engine, "ground");
             renderer.drawSize = {kTile, kTile};
-            renderer.sortingOrder = -1000;  // under everything that stands on the farm
+            renderer.sortingLayer = "Ground";  // under everything that stands on the farm
+            renderer.sortingOrder = -1000;
         }
 }
 

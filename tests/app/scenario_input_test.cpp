@@ -63,8 +63,11 @@ TEST_F(InputSteps, JoystickIsHeldAtTheAskedDeflectionThenRecentres) {
     Joystick& stick = pad.AddComponent<Joystick>();
     Probe& probe = AddProbe();
     probe.stick = &stick;
-    ASSERT_EQ(Step(Json::parse(R"({"joystick": [0.5, -0.25], "frames": 4})")).status,
-              StepStatus::Passed);
+    // The game has a stick of its own: name ours.
+    ASSERT_EQ(
+        Step(Json::parse(R"({"joystick": [0.5, -0.25], "frames": 4, "object": "ProbeCanvas/Pad"})"))
+            .status,
+        StepStatus::Passed);
     ASSERT_EQ(Step(Json::parse(R"({"frames": 1})")).status, StepStatus::Passed);
     ASSERT_EQ(probe.horizontal.size(), 5u);
     for (int i = 0; i < 4; ++i) {

@@ -1,0 +1,51 @@
+#include "world/y_sort.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/clone_refs.h"
+
+namespace farm {
+
+void YSort::Awake() {
+    if (!sr) sr = GetComponent<SpriteRenderer>();
+    if (!pivot) pivot = &gameObject();
+}
+
+int YSort::OrderFor(float y) const {
+    return orderOffset - static_cast<int>(std::floor(y * precision));
+}
+
+void YSort::LateUpdate() {
+    SpriteRenderer* r = sr.get();
+    GameObject* p = pivot.get();
+    if (!r || !p) return;
+    r->sortingOrder = OrderFor(p->position().y);
+}
+
+void YSort::RemapReferences(const std::function<GameObject*(const GameObject*)>& map) {
+    RemapRef(sr, map);
+    RemapRef(pivot, map);
+}
+
+void FitRendererToCameraCover::Fit() {
+    if (!rend) rend = GetComponent<SpriteRenderer>();
+    Camera* c = cam.get();
+    if (!c) c = Camera::Main(engine());
+    SpriteRenderer* r = rend.get();
+    if (!c || !r) return;
+    float viewH = 2 * c->orthographicSize;
+    float viewW = viewH * c->aspect();
+    Rect box = r->WorldBounds();
+    if (box.width <= 0.0001f || box.height <= 0.0001f) return;
+    float k = std::max(viewW / box.width, viewH / box.height);
+    gameObject().localScale = gameObject().localScale * k;
+}
+
+void FitRendererToCameraCover::RemapReferences(
+    const std::function<GameObject*(const GameObject*)>& map) {
+    RemapRef(cam, map);
+    RemapRef(rend, map);
+}
+
+}  // namespace farm
