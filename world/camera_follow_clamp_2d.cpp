@@ -9,7 +9,11 @@ namespace farm {
 
 void CameraFollowClamp2D::Awake() {
     _cam = GetComponent<Camera>();
-    if (Camera* cam = _cam.get()) cam->orthographic = true;
+    if (Camera* cam = _cam.get())
+        cam->orthographic = true;
+    else
+        engine().log().Warning("CameraFollowClamp2D: " + gameObject().Path() +
+                               " has no Camera; the view does not follow.");
     _defaultTarget = target;
 }
 

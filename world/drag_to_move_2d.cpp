@@ -90,7 +90,14 @@ int DragToMove2D::PointerState(Vec2& screen) const {
 bool DragToMove2D::ScreenToWorld(Vec2 screen, Vec2& world) const {
     Camera* c = cam.get();
     if (!c) c = Camera::Main(engine());
-    if (!c) return false;
+    if (!c) {
+        if (!_warnedNoCamera) {
+            _warnedNoCamera = true;
+            engine().log().Warning("DragToMove2D: no camera to turn a press on " +
+                                   gameObject().Path() + " into a world point.");
+        }
+        return false;
+    }
     world = c->ScreenToWorldPoint({screen.x, screen.y, 0}).xy();
     return true;
 }

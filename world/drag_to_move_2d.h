@@ -50,6 +50,7 @@ class DragToMove2D : public Component {
     Vec2 _grabOffset;
     Vec3 _startPos;
     float _startZ = 0;
+    mutable bool _warnedNoCamera = false;
     // The drop test's hits; a fixed 8, so more overlapping colliders are not seen.
     std::array<Collider2D*, 8> _hits{};
 };

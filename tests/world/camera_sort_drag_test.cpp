@@ -115,6 +115,8 @@ TEST_F(CameraTest, TemporaryTargetsAndTheDefault) {
 
     GameObject& lone = engine().CreateObject("Lone");
     auto& bare = lone.AddComponent<CameraFollowClamp2D>();
+    EXPECT_TRUE(
+        engine().log().Contains(LogLevel::Warning, "CameraFollowClamp2D: Lone has no Camera"));
     bare.SetTarget(&animal);
     bare.RestoreDefaultTarget(true);
     EXPECT_EQ(bare.CurrentTarget(), &animal) << "no default: nothing changes";
@@ -294,6 +296,19 @@ TEST_F(DragTest, DropRulesBlockingWinsOwnColliderNeverCounts) {
             EXPECT_EQ(At(), start) << c.what << ": back where it was picked up";
     }
     EXPECT_EQ(drops, 1);
+}
+
+TEST_F(DragTest, WithoutACameraNothingIsPickedUpAndOneWarningSays) {
+    engine().Destroy(engine().Find("Camera"));
+    Frames(1);
+    Down(Input::kMouseId, {0, 0});
+    Up(Input::kMouseId, {0, 0});
+    Down(Input::kMouseId, {0, 0});
+    EXPECT_FALSE(drag->IsDragging());
+    int warnings = 0;
+    for (const LogLine& line : engine().log().Lines())
+        if (line.text.find("DragToMove2D: no camera") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 1);
 }
 
 TEST_F(DragTest, OnlyTheFingerThatStartedTheDragEndsIt) {
