@@ -484,7 +484,8 @@ void WheatPlotsSystem::RefreshDynamicPlot(int plotIndex) {
 }
 
 void WheatPlotsSystem::UpdateInteractableStage(int plotIndex) {
-    (void)plotIndex;
+    if (Interactable2D* interactable = plots[At(plotIndex)].interactable.get())
+        interactable->SetStage(static_cast<int>(_states[At(plotIndex)]));
 }
 
 void WheatPlotsSystem::UpdateStateObjects(int plotIndex) {

@@ -14,6 +14,7 @@
 #include "platform/json.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "world/interactable_2d.h"
 
 namespace farm {
 
@@ -26,10 +27,11 @@ class WheatPlotsSystem : public Component {
     /// One plot's pieces in the world and its own tuning; its index in `plots` is its identity.
     struct PlotView {
         Ref<SpriteRenderer> wheatEarth;
-        Ref<Text> plantText;    ///< shown while Idle
-        Ref<Text> timerText;    ///< shown while Growing
-        Ref<Text> collectText;  ///< shown while Ready
-        Ref<Component> ySort;   ///< depth sorting, on only for tall wheat
+        Ref<Text> plantText;               ///< shown while Idle
+        Ref<Text> timerText;               ///< shown while Growing
+        Ref<Text> collectText;             ///< shown while Ready
+        Ref<Component> ySort;              ///< depth sorting, on only for tall wheat
+        Ref<Interactable2D> interactable;  ///< its stage follows the state (0, 1, 2)
         float plantPrice = 50;
         int growSeconds = 30;
     };

@@ -5,10 +5,13 @@
 #include "farm/wheat_plots_system.h"
 #include "scenes/areas.h"
 #include "scenes/farm_layout.h"
+#include "scenes/farm_objects.h"
 #include "scenes/texts.h"
 #include "scenes/ui_build.h"
 #include "scenes/wiring.h"
 #include "ui/follow_world_point.h"
+#include "world/interactable_2d.h"
+#include "world/y_sort.h"
 
 namespace farm {
 
@@ -92,7 +95,13 @@ PlotView BuildPlot(Engine& engine, GameObject& labels, size_t index) {
     GameObject& plot = farm_layout::Spot(engine, std::string(farm_layout::kPlotsPath) + "/" + name,
                                          farm_layout::kPlots[index]);
     PlotView view;
-    view.wheatEarth = &GroundSprite(engine, plot);
+    SpriteRenderer& ground = GroundSprite(engine, plot);
+    view.wheatEarth = &ground;
+    // Tall wheat sorts by height against the player and the animals; the plots switch it.
+    auto& sort = ground.gameObject().AddComponent<YSort>();
+    sort.pivot = &plot;
+    view.ySort = &sort;
+    view.interactable = plot.GetComponent<Interactable2D>();
     view.plantPrice = kPlantPrice;
     view.growSeconds = kGrowSeconds;
 
@@ -123,6 +132,22 @@ Button& BuildButton(Engine& engine, GameObject& parent, const char* name, const 
     AddText(label, "", 34, Text::Align::Center, palette::kPanel).bold = true;
     texts::AddLocalized(label, std::move(caption));
     return button;
+}
+
+/// Walking up to a plot and pressing interact: plant when empty, the timer while growing,
+/// harvest when ripe (the plot's stage follows its state).
+void PlugPlotStages(MainSceneContext& scene, WheatPlotsSystem& plots, int index) {
+    const std::string path =
+        std::string(farm_layout::kPlotsPath) + "/Plot" + std::to_string(index + 1);
+    GameObject* plot = scene.engine.Find(path);
+    if (!plot || !plot->GetComponent<Interactable2D>()) return;  // a scene without the world
+    const Json args = Json::array({index});
+    farm_objects::PlugOperation(scene.engine, scene.ops, path, 0, plots,
+                                "WheatPlotsSystem.Interact", args);
+    farm_objects::PlugOperation(scene.engine, scene.ops, path, 1, plots,
+                                "WheatPlotsSystem.OpenWheatTimerForPlot", args);
+    farm_objects::PlugOperation(scene.engine, scene.ops, path, 2, plots,
+                                "WheatPlotsSystem.Interact", args);
 }
 
 void BuildTimerPanel(MainSceneContext& scene, WheatPlotsSystem& plots) {
@@ -210,6 +235,7 @@ void BuildPlotsArea(MainSceneContext& scene) {
         plots.plots.push_back(BuildPlot(engine, labels, i));
         // A tap on the label does what walking up and pressing interact does: plant or harvest,
         // and open the timer of a growing plot.
+        PlugPlotStages(scene, plots, static_cast<int>(i));
         GameObject* over = labels.Find("Plot" + std::to_string(i + 1));
         over->GetComponent<Button>()->onClick.Add(
             [target = Ref<WheatPlotsSystem>(&plots), index = static_cast<int>(i)] {

@@ -4,9 +4,11 @@
 #include "farm/tractor_upgrade_system.h"
 #include "scenes/areas.h"
 #include "scenes/farm_layout.h"
+#include "scenes/farm_objects.h"
 #include "scenes/texts.h"
 #include "scenes/ui_build.h"
 #include "scenes/wiring.h"
+#include "world/interactable_2d.h"
 
 namespace farm {
 
@@ -205,6 +207,8 @@ void BuildTractorArea(MainSceneContext& scene) {
     }
     GameObject& panel = BuildPanel(scene, tractor);
     panel.SetActive(false);
+    if (tractorObject.GetComponent<Interactable2D>())
+        farm_objects::PlugPanel(engine, farm_layout::kTractorPath, panel);
 
     if (!scene.topBar) return;
     // Opens the panel until walking up to the tractor does.

@@ -6,9 +6,11 @@
 #include "farm/wheat_trade_system.h"
 #include "scenes/areas.h"
 #include "scenes/farm_layout.h"
+#include "scenes/farm_objects.h"
 #include "scenes/texts.h"
 #include "scenes/ui_build.h"
 #include "scenes/wiring.h"
+#include "world/interactable_2d.h"
 
 namespace farm {
 
@@ -260,6 +262,8 @@ void BuildTraderArea(MainSceneContext& scene) {
     GameObject& panel = BuildPanel(scene, negotiation);
     // Hidden once its components have woken (the trade reads the amount field on creation).
     panel.SetActive(false);
+    if (stall.GetComponent<Interactable2D>())
+        farm_objects::PlugPanel(engine, farm_layout::kTraderStallPath, panel);
 
     // Opens the panel until walking up to the stall does.
     GameObject& opener = MakeUi(engine, "TraderButton", *scene.canvas,

@@ -12,6 +12,7 @@
 #include "platform/storage.h"
 #include "services/ad_mediator.h"
 #include "tractor_fixture.h"
+#include "world/interactable_2d.h"
 
 namespace farm::test {
 
@@ -107,6 +108,9 @@ class PlotsTest : public MicTest {
             view.timerText = &e.CreateObject("Timer", &plot).AddComponent<Text>();
             view.collectText = &e.CreateObject("Collect", &plot).AddComponent<Text>();
             view.ySort = &plot.AddComponent<FakeYSort>();
+            auto& interactable = plot.AddComponent<Interactable2D>();
+            interactable.stages.resize(3);
+            view.interactable = &interactable;
             view.growSeconds = 60;
             w.plots.push_back(view);
         }
@@ -132,6 +136,7 @@ class PlotsTest : public MicTest {
     Text& label(int i, const char* which) { return *plot(i).Find(which)->GetComponent<Text>(); }
     std::string sprite(int i) { return NameOf(plot(i).GetComponent<SpriteRenderer>()->sprite); }
     bool sorted(int i) { return plot(i).GetComponent<FakeYSort>()->enabled(); }
+    int stage(int i) { return plot(i).GetComponent<Interactable2D>()->CurrentStageIndex(); }
     /// Which of the three labels are active: "P", "T", "C" or a combination.
     std::string shown(int i) {
         std::string out;

@@ -26,6 +26,25 @@ TEST_F(PlotsTest, PlantingPaysAndFixesTheFinishTimeAndTheRecord) {
                             ",0,0,0,0,0,0,0],\"growDurationSeconds\":[60,0,0,0,0,0,0,0]}");
 }
 
+TEST_F(PlotsTest, TheInteractionStageFollowsThePlot) {
+    Launch();
+    EXPECT_EQ(stage(0), 0);
+    plots().Interact(0);
+    EXPECT_EQ(stage(0), 1);
+    Frames(60 * 61);
+    EXPECT_EQ(stage(0), 2);
+    plots().Interact(0);
+    EXPECT_EQ(stage(0), 0);
+    plots().Interact(1);
+    plots().SelectPlot(1);
+    plots().SkipSelectedWheatTimer();
+    EXPECT_EQ(stage(1), 2);
+    // A record loaded at start puts each plot at its stage on the first frame.
+    Launch();
+    EXPECT_EQ(stage(0), 0);
+    EXPECT_EQ(stage(1), 2);
+}
+
 TEST_F(PlotsTest, PlantingNeedsTheWholePriceAndAWallet) {
     Launch({.money = 49.99f});
     plots().Interact(0);
