@@ -49,8 +49,8 @@ void BuildAnimalsArea(MainSceneContext& scene);
 /// "Canvas/TipLine", "SfxMutePanels" over the shop and recording panels, and the status overlay
 /// "Canvas/Status".
 void BuildShellArea(MainSceneContext& scene);
-/// The barn at "World/Barn" with its BarnUpgradeSystem, the hidden "Canvas/BarnPanel" and
-/// "Canvas/SawPanel", and the "Canvas/BarnButton" that opens the barn panel.
+/// The BarnUpgradeSystem on "World/Barn", whose interaction opens the hidden "Canvas/BarnPanel";
+/// the hidden "Canvas/SawPanel" opens from it. After the farm objects.
 void BuildBarnArea(MainSceneContext& scene);
 
 }  // namespace farm

@@ -6,7 +6,7 @@
 #include "scenes/areas.h"
 #include "scenes/barn_panels.h"
 #include "scenes/farm_layout.h"
-#include "scenes/texts.h"
+#include "scenes/farm_objects.h"
 #include "scenes/ui_build.h"
 
 namespace farm {
@@ -16,8 +16,6 @@ namespace {
 // The barn's picture stands on its position: the footprint is the lower part of the sprite.
 constexpr Vec2 kBarnDrawSize{4.2f, 4.0f};
 constexpr float kBarnFootprintHeight = 2.2f;
-constexpr Vec2 kOpenerSize{220, 96};
-constexpr Vec2 kOpenerOffset{-24, 24};
 
 struct LevelRow {
     int money, wheat, animals;
@@ -31,10 +29,6 @@ constexpr LevelRow kLevels[] = {
     {1500, 250, 8, "barn_4"}, {0, 0, 0, "barn_5"},
 };
 
-texts::Translations OpenerCaption() {
-    return {"Barn", "Амбар", "Granero", "Celeiro"};
-}
-
 /// The barn's sprite in the world: the world area's when it made one, else a new one.
 SpriteRenderer& BarnSprite(Engine& engine, GameObject& barn) {
     const std::string path = std::string(farm_layout::kBarnPath) + "/Sprite";
@@ -46,20 +40,6 @@ SpriteRenderer& BarnSprite(Engine& engine, GameObject& barn) {
     renderer.sprite = Art(engine, kLevels[0].sprite);
     renderer.drawSize = kBarnDrawSize;
     return renderer;
-}
-
-void AddOpener(MainSceneContext& scene, GameObject& panel) {
-    Engine& engine = scene.engine;
-    GameObject& opener = MakeUi(engine, "BarnButton", *scene.canvas,
-                                UiBox::Pinned({1, 0}, kOpenerOffset, kOpenerSize));
-    AddImage(opener, "button", palette::kButton);
-    GameObject& label =
-        MakeUi(engine, "Caption", opener, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-    AddText(label, "", 36, Text::Align::Center, palette::kPanel).bold = true;
-    texts::AddLocalized(label, OpenerCaption());
-    opener.AddComponent<Button>().onClick.Add([target = Ref<GameObject>(&panel)] {
-        if (GameObject* p = target.get()) p->SetActive(!p->activeSelf());
-    });
 }
 
 }  // namespace
@@ -97,8 +77,8 @@ void BuildBarnArea(MainSceneContext& scene) {
         if (GameObject* p = barnRef.get()) p->SetActive(true);
     });
 
-    // Temporary: opens the panel until walking up to the barn does.
-    AddOpener(scene, barnPanel.panel);
+    // Walking up to the barn and pressing the interact button opens its panel.
+    farm_objects::PlugPanel(engine, farm_layout::kBarnPath, barnPanel.panel);
 }
 
 }  // namespace farm

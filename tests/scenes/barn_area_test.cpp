@@ -4,6 +4,7 @@
 #include "barn/saw_mini_game.h"
 #include "platform/input.h"
 #include "scene_fixture.h"
+#include "world/interactable_2d.h"
 
 namespace farm::test {
 namespace {
@@ -66,8 +67,10 @@ class BarnAreaTest : public SceneTest {
         input.PointerUp(kMouse, {rest.x + *(xs.end() - 1), rest.y});
         Frames(1);
     }
+    /// The interaction at the barn, as walking up to it and pressing the button runs it.
+    void OpenBarn() { component<Interactable2D>("World/Barn").Interact(); }
     void OpenSaw() {
-        Click("Canvas/BarnButton");
+        OpenBarn();
         Frames(1);
         Click("Canvas/BarnPanel/RepairButton");
         Frames(1);
@@ -122,7 +125,7 @@ TEST_F(BarnAreaTest, ThePanelsStartHiddenAndTheirPartsStayInsideThemOnAnyScreen)
 
 TEST_F(BarnAreaTest, RowsShowMetAndUnmetRequirementsAndTheButtonWaitsForAllOfThem) {
     LaunchWith(120, 5, 2);  // level 1 asks 50 money, 10 wheat, 2 animals
-    Click("Canvas/BarnButton");
+    OpenBarn();
     Frames(1);
     EXPECT_TRUE(object(kBarnPanel).activeSelf());
     const BarnUpgradeSystem& b = barn();
@@ -209,7 +212,7 @@ TEST_F(BarnAreaTest, APartRepairIsKeptAcrossARestartForItsLevelOnly) {
 
 TEST_F(BarnAreaTest, AtTheTopLevelTheRowsSayMaxAndTheBarIsFull) {
     LaunchWith(99999, 9999, 99, 5);
-    Click("Canvas/BarnButton");
+    OpenBarn();
     Frames(1);
     for (const char* row : {"MoneyRow", "WheatRow", "AnimalsRow"}) {
         const std::string path = std::string(kBarnPanel) + "/" + row;
