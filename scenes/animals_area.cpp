@@ -2,11 +2,15 @@
 #include "animals/voice_animal_speaker.h"
 #include "art/sprite_names.h"
 #include "platform/audio.h"
+#include "platform/physics2d.h"
 #include "scenes/areas.h"
 #include "scenes/farm_layout.h"
 #include "scenes/ui_build.h"
 #include "ui/floating_fade_spawner.h"
 #include "ui/follow_world_point.h"
+#include "world/drag_to_move_2d.h"
+#include "world/world_layers.h"
+#include "world/y_sort.h"
 
 namespace farm {
 
@@ -58,6 +62,16 @@ GameObject& BuildTemplate(Engine& engine, GameObject& templates, int kind, GameO
     speaker.talkingSprite = Art(engine, sprite_names::AnimalTalk(kind));
     // The listener: the voices grow louder as the player walks up to an animal.
     if (GameObject* player = engine.Find(farm_layout::kPlayerPath)) speaker.volumeTarget = player;
+
+    // Picked up by a press on its body and put down on the farm's drop areas only.
+    animal.layer = world_layers::kDraggable;
+    auto& body = animal.AddComponent<BoxCollider2D>();
+    body.size = {kAnimalSize.x * 0.8f, kAnimalSize.y * 0.8f};
+    body.isTrigger = true;  // the player walks past, not into, an animal
+    auto& drag = animal.AddComponent<DragToMove2D>();
+    drag.validDropMask = world_layers::kDropAreaMask;
+    drag.blockedDropMask = world_layers::kNoDropMask;
+    animal.AddComponent<YSort>();
 
     // The name label comes first among the children: the spawn manager names the first label.
     BuildWorldLabel(engine, animal, "NameLabel", kNameBox, 30, palette::kText, kNameOffset);

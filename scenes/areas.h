@@ -42,7 +42,7 @@ void BuildPlotsArea(MainSceneContext& scene);
 /// over, bought and sold.
 void BuildTraderArea(MainSceneContext& scene);
 /// "AnimalShop" with the catalogue on "Canvas/AnimalShopPanel", the "Panels" switcher (group 3 is
-/// the recording panel) and the top-bar "ShopButton".
+/// the recording panel), opened from "World/Shop".
 void BuildAnimalShopArea(MainSceneContext& scene);
 /// "AnimalSpawnManager", the spawn points under "World/Animals" and the hidden "AnimalTemplates".
 void BuildAnimalsArea(MainSceneContext& scene);

@@ -5,6 +5,8 @@
 #include "core/currency_storage.h"
 #include "scenes/animal_catalogue.h"
 #include "scenes/areas.h"
+#include "scenes/farm_layout.h"
+#include "scenes/farm_objects.h"
 #include "scenes/texts.h"
 #include "scenes/ui_build.h"
 #include "scenes/wiring.h"
@@ -28,8 +30,6 @@ constexpr Vec2 kRerecordSize{52, 52};
 constexpr Vec2 kCardSize{560, 690};
 constexpr Vec2 kCardOffset{-30, -90};
 constexpr Vec2 kCloseSize{70, 70};
-constexpr Vec2 kOpenerSize{200, 96};
-constexpr Vec2 kOpenerOffset{120, 0};
 constexpr int kNameLimit = 20;  ///< code points a typed name may have
 
 // Panel groups of the switcher; the recording panel's index is the shop's contract.
@@ -39,9 +39,6 @@ static_assert(AnimalPurchaseSystem::RecordPanelGroup == 3);
 
 texts::Translations ShopTitle() {
     return {"Animal shop", "Магазин животных", "Tienda de animales", "Loja de animais"};
-}
-texts::Translations ShopCaption() {
-    return {"Shop", "Магазин", "Tienda", "Loja"};
 }
 texts::Translations OwnedCaption() {
     return {"Yours", "Твой", "Tuyo", "Seu"};
@@ -285,13 +282,10 @@ void JoinRecordPanel(MainSceneContext& scene, GameObject& recordPanel, AnimalPur
         });
 }
 
-void BuildOpener(MainSceneContext& scene, PanelSwitcher& switcher) {
-    if (!scene.topBar) return;
-    // Until the shop on the farm can be walked up to, the top bar opens it.
-    Button& opener = BuildCaptionButton(scene.engine, *scene.topBar, "ShopButton",
-                                        UiBox::Pinned({0.5f, 0.5f}, kOpenerOffset, kOpenerSize),
-                                        ShopCaption(), 34);
-    WireClick(opener, switcher, scene.ops, "PanelSwitcher.ShowGroup", Json::array({kGroupShop}));
+/// Walking up to the shop on the farm and pressing the interact button opens the catalogue.
+void PlugIntoTheShopStall(MainSceneContext& scene, PanelSwitcher& switcher) {
+    farm_objects::PlugOperation(scene.engine, scene.ops, farm_layout::kShopPath, 0, switcher,
+                                "PanelSwitcher.ShowGroup", Json::array({kGroupShop}));
 }
 
 }  // namespace
@@ -333,7 +327,7 @@ void BuildAnimalShopArea(MainSceneContext& scene) {
     };
     parts.panel.SetActive(false);
     parts.info.SetActive(false);
-    BuildOpener(scene, switcher);
+    PlugIntoTheShopStall(scene, switcher);
 }
 
 }  // namespace farm

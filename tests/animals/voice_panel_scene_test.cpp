@@ -3,6 +3,7 @@
 #include "platform/operations.h"
 #include "scenes/game_scenes.h"
 #include "tests/animals/recorder_fixture.h"
+#include "world/interactable_2d.h"
 
 namespace farm::test {
 namespace {
@@ -24,9 +25,10 @@ class VoicePanelSceneTest : public EngineTest {
         ASSERT_NE(o->GetComponent<Button>(), nullptr) << path;
         o->GetComponent<Button>()->Click();
     }
-    /// The dog is owned from the start: the shop's main button opens its recording panel.
+    /// The dog is owned from the start: at the shop on the farm, the main button opens its
+    /// recording panel.
     void OpenRecorderFromTheShop() {
-        Click("Canvas/TopBar/ShopButton");
+        Find("World/Shop")->GetComponent<Interactable2D>()->Interact();
         Click("Canvas/AnimalShopPanel/Select/Card/BuyButton");
     }
     std::shared_ptr<TestMicrophone> mic;

@@ -15,6 +15,7 @@
 #include "ui/global_sfx_mute_panels.h"
 #include "ui/notice_ui.h"
 #include "ui/panel_switcher.h"
+#include "world/interactable_2d.h"
 
 namespace farm::test {
 namespace {
@@ -77,7 +78,7 @@ TEST_F(AnimalsSceneTest, ANewPlayerOwnsOneAnimalCanBuyAnotherWithAnEmptyWalletAn
     EXPECT_GE(video, 1);
     ASSERT_GE(affordable, 0);
     EXPECT_EQ(component<CurrencyStorage>("Wallet").Money(), 0);
-    Click("Canvas/TopBar/ShopButton");
+    component<Interactable2D>("World/Shop").Interact();
     shop().ShowAnimal(affordable);
     Click(std::string(kCard) + "/BuyButton");
     EXPECT_TRUE(shop().HasPendingPurchase());
@@ -88,7 +89,6 @@ TEST_F(AnimalsSceneTest, ANewPlayerOwnsOneAnimalCanBuyAnotherWithAnEmptyWalletAn
 TEST_F(AnimalsSceneTest, EveryShopAndOverlayButtonIsWiredWithoutAnError) {
     Launch("en", true);
     const std::pair<const char*, size_t> buttons[] = {
-        {"Canvas/TopBar/ShopButton", 1},
         {"Canvas/AnimalShopPanel/CloseButton", 1},
         {"Canvas/AnimalShopPanel/InfoButton", 1},
         {"Canvas/AnimalShopPanel/Info/BackButton", 1},
@@ -111,7 +111,7 @@ TEST_F(AnimalsSceneTest, EveryShopAndOverlayButtonIsWiredWithoutAnError) {
 TEST_F(AnimalsSceneTest, TheShopOpensOnItsCatalogueAndGroupThreeIsTheRecordingPanel) {
     Launch("en", true);
     EXPECT_FALSE(Active(kShopPanel));
-    Click("Canvas/TopBar/ShopButton");
+    component<Interactable2D>("World/Shop").Interact();
     EXPECT_TRUE(Active(std::string(kShopPanel) + "/Select"));
     EXPECT_FALSE(Active(std::string(kShopPanel) + "/Info"));
     Click(std::string(kShopPanel) + "/InfoButton");
@@ -134,7 +134,7 @@ TEST_F(AnimalsSceneTest, TheShopOpensOnItsCatalogueAndGroupThreeIsTheRecordingPa
 
 TEST_F(AnimalsSceneTest, ACatalogueCellSelectsItsAnimalAndTheCardShowsItsPricesAndIncome) {
     Launch("en", true);
-    Click("Canvas/TopBar/ShopButton");
+    component<Interactable2D>("World/Shop").Interact();
     Click("Canvas/AnimalShopPanel/Select/Catalogue/Sheep");
     EXPECT_EQ(shop().SelectedIndex(), 2);
     EXPECT_EQ(Label(std::string(kCard) + "/Name"), "Dolly");
@@ -161,7 +161,7 @@ TEST_F(AnimalsSceneTest, ACatalogueCellSelectsItsAnimalAndTheCardShowsItsPricesA
 
 TEST_F(AnimalsSceneTest, TheCardSpeaksTheGameLanguage) {
     Launch("es", true);
-    Click("Canvas/TopBar/ShopButton");
+    component<Interactable2D>("World/Shop").Interact();
     Click("Canvas/AnimalShopPanel/Select/Catalogue/Sheep");
     EXPECT_EQ(Label(std::string(kCard) + "/Description"),
               "Una oveja esponjosa que bala todo el día.");
@@ -228,7 +228,7 @@ TEST_F(AnimalsSceneTest, AnOpenShopOrRecordingPanelMutesTheMusicAndTheAnimals) {
     Launch("en", true);
     auto& music = component<AudioSource>("Audio/Music");
     EXPECT_FALSE(GlobalSfxMutePanels::IsMuted(engine()));
-    Click("Canvas/TopBar/ShopButton");
+    component<Interactable2D>("World/Shop").Interact();
     EXPECT_TRUE(GlobalSfxMutePanels::IsMuted(engine()));
     Frames(1);
     EXPECT_TRUE(music.mute);
