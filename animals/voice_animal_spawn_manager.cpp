@@ -15,6 +15,7 @@
 #include "platform/storage.h"
 #include "platform/ui.h"
 #include "ui/floating_fade_spawner.h"
+#include "world/camera_follow_clamp_2d.h"
 
 namespace farm {
 
@@ -128,6 +129,8 @@ void VoiceAnimalSpawnManager::Update() {
 void VoiceAnimalSpawnManager::ResolveReferences() {
     Engine& e = engine();
     if (!recorder) recorder = Ref<VoiceAnimalRecorder>(e.FindFirst<VoiceAnimalRecorder>(true));
+    if (!cameraFollow)
+        cameraFollow = Ref<CameraFollowClamp2D>(e.FindFirst<CameraFollowClamp2D>(true));
     if (!purchaseSystem)
         purchaseSystem = Ref<AnimalPurchaseSystem>(e.FindFirst<AnimalPurchaseSystem>(true));
     if (!visualCanvas)
@@ -566,8 +569,12 @@ Routine VoiceAnimalSpawnManager::CoRevealAnimal(Ref<GameObject> animal) {
     _revealCo = 0;
 }
 
-void VoiceAnimalSpawnManager::FocusCamera(GameObject& /*animal*/) {}
+void VoiceAnimalSpawnManager::FocusCamera(GameObject& animal) {
+    if (CameraFollowClamp2D* camera = cameraFollow.get()) camera->SetTarget(&animal);
+}
 
-void VoiceAnimalSpawnManager::RestoreCamera() {}
+void VoiceAnimalSpawnManager::RestoreCamera() {
+    if (CameraFollowClamp2D* camera = cameraFollow.get()) camera->RestoreDefaultTarget(true);
+}
 
 }  // namespace farm

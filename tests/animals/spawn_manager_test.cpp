@@ -18,6 +18,7 @@
 #include "platform/storage.h"
 #include "tests/animals/recorder_fixture.h"
 #include "ui/floating_fade_spawner.h"
+#include "world/camera_follow_clamp_2d.h"
 
 namespace farm::test {
 namespace {
@@ -40,6 +41,10 @@ class SpawnManagerTest : public EngineTest {
         e.CreateObject("Player").tag = "Player";
         e.CreateObject("VoiceRecorder").AddComponent<VoiceAnimalRecorder>();
         e.CreateObject("Canvas").AddComponent<Canvas>();
+        GameObject& camera = e.CreateObject("Main Camera");
+        camera.tag = "MainCamera";
+        camera.AddComponent<Camera>();
+        camera.AddComponent<CameraFollowClamp2D>().target = e.Find("Player");
         GameObject& templates = e.CreateObject("Templates");
         templates.SetActive(false);
         GameObject& reward = e.CreateObject("Reward", &templates);
@@ -350,14 +355,18 @@ TEST_F(SpawnManagerTest, AConfirmedVoiceSpawnsWithTheShopsDataRevealsItAndMakesT
         prefs().GetString(Key(animal_keys::kNextRewardTicks, VoiceAnimalType::Cat)), ticks));
     EXPECT_EQ(ticks, engine().UtcNowTicks() + 25'000'000);
 
-    // The reveal hides the canvas for 3 s of real time.
+    // The reveal shows the cat with the camera, the canvas hidden, for 3 s of real time.
+    auto& camera = *engine().Find("Main Camera")->GetComponent<CameraFollowClamp2D>();
     EXPECT_TRUE(manager().IsRevealing());
+    EXPECT_EQ(camera.CurrentTarget(), cat->instance.get());
     EXPECT_FALSE(engine().Find("Canvas")->activeSelf());
     Frames(175);
     EXPECT_FALSE(engine().Find("Canvas")->activeSelf());
+    EXPECT_EQ(camera.CurrentTarget(), cat->instance.get());
     Frames(10);
     EXPECT_TRUE(engine().Find("Canvas")->activeSelf());
     EXPECT_FALSE(manager().IsRevealing());
+    EXPECT_EQ(camera.CurrentTarget(), engine().Find("Player"));
 }
 
 TEST_F(SpawnManagerTest,
