@@ -7,6 +7,7 @@
 #include "core/core_operations.h"
 #include "farm/farm_operations.h"
 #include "scenes/main_scene.h"
+#include "tutorial/tutorial_operations.h"
 #include "ui/ui_operations.h"
 #include "world/world_operations.h"
 
@@ -35,6 +36,7 @@ void RegisterGameOperations(Operations& ops) {
     RegisterBarnOperations(ops);
     RegisterFarmOperations(ops);
     RegisterWorldOperations(ops);
+    RegisterTutorialOperations(ops);
 }
 
 }  // namespace farm

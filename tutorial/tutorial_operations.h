@@ -1,0 +1,10 @@
+#pragma once
+// The tutorial components' public operations, by name, for scene wiring and scripts.
+#include "platform/operations.h"
+
+namespace farm {
+
+/// Registers "UniversalTutorial2D.*".
+void RegisterTutorialOperations(Operations& ops);
+
+}  // namespace farm
