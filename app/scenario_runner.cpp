@@ -1,5 +1,7 @@
 #include "app/scenario_runner.h"
 
+#include "app/prefs_json.h"
+
 #include <exception>
 #include <ostream>
 
@@ -35,6 +37,10 @@ bool CheckScript(const Json& script, std::string& error) {
         if (field == "steps" || field == "name" || field == "description" ||
             field == std::string(kCommentField))
             continue;
+        if (field == "prefs") {
+            if (!CheckPrefsJson(value, error)) return false;
+            continue;
+        }
         if (field == "language" && value.is_string() &&
             !value.get_ref<const std::string&>().empty())
             continue;
@@ -123,6 +129,7 @@ int RunScenario(const Json& script, const ScenarioRun& run, std::ostream& out, s
     options.echoLog = run.echoLog;
     options.display = run.display;
     if (script.contains("language")) options.language = script["language"].get<std::string>();
+    if (script.contains("prefs")) options.prefs = script["prefs"];
     if (options.dataDir.empty()) {
         temp = std::make_unique<TempFolder>("farmgame-scenario-");
         if (temp->path().empty()) {

@@ -1,5 +1,7 @@
 #include "app/scenario_session.h"
 
+#include "app/prefs_json.h"
+
 #include "app/scenario_display.h"
 #include "backends/headless/headless_system.h"
 #include "backends/headless/null_audio_output.h"
@@ -38,6 +40,12 @@ bool ScenarioSession::Start(std::string& error) {
     host.beforeStart = [this](Engine& engine) {
         system_->AttachLog(&engine.log());
         if (options_.display) options_.display->Attach(engine);
+        if (!options_.prefs.is_null()) {
+            std::string ignored;  // checked with the script
+            ApplyPrefsJson(engine.prefs(), options_.prefs, ignored);
+            engine.prefs().Flush();
+            options_.prefs = Json();  // the first start only
+        }
     };
     host_ = std::make_unique<GameHost>(std::move(host));
     host_->Start();

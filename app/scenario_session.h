@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/game_host.h"
+#include "platform/json.h"
 #include "platform/log.h"
 #include "platform/time.h"
 
@@ -24,6 +25,9 @@ struct ScenarioOptions {
     bool echoLog = true;            ///< copy the game's log to stderr
     /// Offscreen drawing for screenshots; nullptr runs headless.
     std::shared_ptr<ScenarioDisplay> display;
+    /// Preferences written before the first start (as "set_pref" takes them), e.g. a tutorial
+    /// already played through; none when null.
+    Json prefs;
 };
 
 class ScenarioSession {

@@ -1,5 +1,8 @@
 #pragma once
 // The builders of the main scene, one per area of the farm, called in this order.
+#include <string>
+#include <vector>
+
 #include "platform/engine.h"
 
 namespace farm {
@@ -52,5 +55,11 @@ void BuildShellArea(MainSceneContext& scene);
 /// The BarnUpgradeSystem on "World/Barn", whose interaction opens the hidden "Canvas/BarnPanel";
 /// the hidden "Canvas/SawPanel" opens from it. After the farm objects.
 void BuildBarnArea(MainSceneContext& scene);
+
+/// "Tutorial" with the step tutorial and its cues, and "Canvas/Tutorial": the talking form, the
+/// two intro acts and the arrow. Last, over every other panel, and after the objects it points at.
+void BuildTutorialArea(MainSceneContext& scene);
+/// The ids of the main scene's tutorial steps, in order.
+const std::vector<std::string>& MainTutorialStepIds();
 
 }  // namespace farm

@@ -24,6 +24,7 @@ void BuildMainScene(Engine& engine) {
     BuildAnimalShopArea(scene);
     BuildAnimalsArea(scene);
     BuildShellArea(scene);
+    BuildTutorialArea(scene);
 }
 
 }  // namespace farm

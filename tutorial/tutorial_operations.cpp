@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tutorial/universal_tutorial_2d.h"
+#include "tutorial/universal_tutorial_approach_detector.h"
 
 namespace farm {
 
@@ -43,10 +44,38 @@ void RegisterTutorialStepsOperations(Operations& ops) {
     ops.Bind("ResetAllTutorialProgress", &U::ResetAllTutorialProgress);
 }
 
+/// A read-only query without arguments (a script reads labels and keys instead).
+template <class T, class R>
+void BindQuery(Operations& ops, std::string_view name, R (T::*method)() const) {
+    ops.AddFor<T>(name, [method](Component& c, const Json& args, std::string& error) -> bool {
+        size_t given = 0;
+        if (!Operations::CountArgs(args, 0, 0, given, error)) return false;
+        (void)(static_cast<T&>(c).*method)();
+        return true;
+    });
+}
+
+void RegisterApproachDetectorOperations(Operations& ops) {
+    using D = UniversalTutorialApproachDetector;
+    BindQuery(ops, "CurrentStageIndex", &D::CurrentStageIndex);
+    BindQuery(ops, "StagesCount", &D::StagesCount);
+    ops.Bind("SetStage", &D::SetStage);
+    ops.Bind("NextStage", &D::NextStage);
+    ops.Bind("PreviousStage", &D::PreviousStage);
+    ops.Bind("ResetStages", &D::ResetStages);
+    ops.Bind("SetCurrentStageCanDetect", &D::SetCurrentStageCanDetect);
+    ops.Bind("EnableCurrentStageDetect", &D::EnableCurrentStageDetect);
+    ops.Bind("DisableCurrentStageDetect", &D::DisableCurrentStageDetect);
+    ops.Bind("SetStageCanDetect", &D::SetStageCanDetect);
+    BindQuery(ops, "HasStages", &D::HasStages);
+    BindQuery(ops, "GetCurrentDistanceToPlayer", &D::GetCurrentDistanceToPlayer);
+}
+
 }  // namespace
 
 void RegisterTutorialOperations(Operations& ops) {
     RegisterTutorialStepsOperations(ops);
+    RegisterApproachDetectorOperations(ops);
 }
 
 }  // namespace farm

@@ -4,7 +4,7 @@
 
 namespace farm {
 
-/// Registers "UniversalTutorial2D.*".
+/// Registers "UniversalTutorial2D.*" and "UniversalTutorialApproachDetector.*".
 void RegisterTutorialOperations(Operations& ops);
 
 }  // namespace farm

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/physics2d.h"
 #include "tutorial/universal_tutorial_2d.h"
 
 namespace farm {
@@ -12,12 +13,32 @@ namespace {
 constexpr float kMinDistanceMultiplier = 0.0001f;
 constexpr float kRadiansToDegrees = 57.29577951308232f;
 
+bool Usable(const Collider2D* c) {
+    return c && c->enabled() && c->gameObject().activeInHierarchy();
+}
+
+/// The first collider depth first on `o` and its active descendants (the object's own, enabled or
+/// not, comes first).
+const Collider2D* FirstCollider(const GameObject& o) {
+    if (const Collider2D* c = o.GetComponent<Collider2D>()) return c;
+    for (const auto& child : o.children())
+        if (child->activeInHierarchy())
+            if (const Collider2D* c = FirstCollider(*child)) return c;
+    return nullptr;
+}
+
 }  // namespace
 
-bool UniversalTutorial2D::TargetPoint(Vec2 /*p*/, Vec2& out) const {
+bool UniversalTutorial2D::TargetPoint(Vec2 p, Vec2& out) const {
     const TutorialStep* step = OpenStep();
     const GameObject* target = step ? step->target.get() : nullptr;
     if (!target) return false;
+    const Collider2D* own = target->GetComponent<Collider2D>();
+    const Collider2D* collider = Usable(own) ? own : FirstCollider(*target);
+    if (Usable(collider)) {
+        out = collider->ClosestPoint(p);
+        return true;
+    }
     const Vec3 position = target->position();
     out = {position.x, position.y};
     return true;

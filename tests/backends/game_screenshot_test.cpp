@@ -9,6 +9,9 @@
 
 #include "app/window_host.h"
 #include "backend_fixture.h"
+#include "platform/json.h"
+#include "platform/storage.h"
+#include "scenes/areas.h"
 
 namespace farm::test {
 namespace {
@@ -23,6 +26,17 @@ TEST(GameScreenshotTest, OffscreenShotShowsTheGroundAndTheWalletFigures) {
     options.dataDir = folder.path() / "data";
     options.screenshotPath = folder.path() / "shot.png";
     options.screenshotFrames = 20;
+    {
+        // A player who finished the tutorial: its talking form would cover part of the ground.
+        Log log;
+        std::filesystem::create_directories(options.dataDir);
+        PreferenceStore prefs(options.dataDir / "prefs.json", log);
+        prefs.SetInt("UniversalTutorial2D.StartSetupDone", 1);
+        Json ids = Json::array();
+        for (const std::string& id : MainTutorialStepIds()) ids.push_back(id);
+        prefs.SetString("UniversalTutorial2D.CompletedSteps", ToCompactJson(Json{{"ids", ids}}));
+        ASSERT_TRUE(prefs.Flush());
+    }
     ASSERT_EQ(RunWindowed(options), 0);
 
     Picture shot(SurfacePtr(IMG_Load(options.screenshotPath.c_str())));

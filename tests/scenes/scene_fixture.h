@@ -9,6 +9,7 @@
 #include "engine_fixture.h"
 #include "platform/operations.h"
 #include "platform/storage.h"
+#include "scenes/areas.h"
 #include "scenes/game_scenes.h"
 
 namespace farm::test {
@@ -39,6 +40,8 @@ class SceneTest : public EngineTest {
     /// the main scene's first frame.
     void Launch(const std::string& lang = "en", bool withArt = false) {
         Start(lang);
+        if (tutorialDone && !engine().prefs().HasKey("UniversalTutorial2D.StartSetupDone"))
+            MarkTutorialPlayedThrough(engine().prefs());
         if (withPointers) InstallUiSystems(engine());
         RegisterGameOperations(engine().Get<Operations>());
         RegisterGameScenes(engine());
@@ -53,6 +56,18 @@ class SceneTest : public EngineTest {
     }
     /// Set before Launch: presses and drags reach the UI as a player's would.
     bool withPointers = false;
+    /// Set before the first Launch: false starts a new install with its tutorial (start money,
+    /// ready plots, the talking form); true starts as after the tutorial was played through.
+    bool tutorialDone = true;
+
+    static void MarkTutorialPlayedThrough(PreferenceStore& prefs) {
+        Json ids = Json::array();
+        for (const std::string& id : MainTutorialStepIds()) ids.push_back(id);
+        prefs.SetInt("UniversalTutorial2D.StartSetupDone", 1);
+        prefs.SetInt("UniversalTutorial2D.IntroActsCompleted", 1);
+        prefs.SetString("UniversalTutorial2D.CompletedSteps", ToCompactJson(Json{{"ids", ids}}));
+        prefs.Flush();
+    }
 
     GameObject& object(const std::string& path) {
         GameObject* o = engine().Find(path);

@@ -1,0 +1,258 @@
+// The tutorial of the first minutes: greeting and intro acts, the walk to the ripe plots, the
+// harvest, the sale at the trader, planting again, and the first animal bought and recorded.
+#include <string>
+#include <utility>
+
+#include "animals/voice_animal_recorder.h"
+#include "core/currency_storage.h"
+#include "farm/wheat_plots_system.h"
+#include "scenes/areas.h"
+#include "scenes/farm_layout.h"
+#include "scenes/texts.h"
+#include "scenes/tutorial_cues.h"
+#include "scenes/ui_build.h"
+#include "scenes/wiring.h"
+#include "tutorial/universal_tutorial_2d.h"
+
+namespace farm {
+
+namespace {
+
+using Tutorial = UniversalTutorial2D;
+using Page = Tutorial::LocalizedText;
+using Step = Tutorial::TutorialStep;
+
+constexpr Vec2 kFormSize{1240, 230};
+constexpr float kFormTop = -130;  // under the top bar
+constexpr Vec2 kActSize{1100, 640};
+constexpr Vec2 kArrowSize{150, 150};
+constexpr Vec2 kArrowPlace{0, 170};  // above the player, who stands in the screen's middle
+constexpr Color kFormColor{0.20f, 0.13f, 0.07f, 0.94f};
+constexpr Color kActShade{0, 0, 0, 0.6f};
+
+/// A step that opens with `pages` and waits for a cue or a call.
+Step MakeStep(std::string id, std::vector<Page> pages) {
+    Step step;
+    step.stepId = std::move(id);
+    step.texts = std::move(pages);
+    return step;
+}
+
+/// A step that points at `target` and completes when the player comes within `near` metres.
+Step WalkStep(std::string id, std::vector<Page> pages, GameObject* target, Page label, float near) {
+    Step step = MakeStep(std::move(id), std::move(pages));
+    step.target = target;
+    step.targetLabel = std::move(label);
+    step.autoCompleteWhenNear = true;
+    step.waitForExternalEvent = false;
+    step.hidePointerDistance = near;
+    return step;
+}
+
+std::vector<Step> Steps(Engine& engine) {
+    GameObject* plot = engine.Find(std::string(farm_layout::kPlotsPath) + "/Plot1");
+    GameObject* trader = engine.Find(farm_layout::kTraderStallPath);
+    GameObject* shop = engine.Find(farm_layout::kShopPath);
+    std::vector<Step> steps;
+
+    Step start =
+        MakeStep("StartScene",
+                 {{"Welcome to your farm! I will show you around.",
+                   "¡Bienvenido a tu granja! Te enseñaré cómo funciona todo.",
+                   "Bem-vindo à sua fazenda! Vou te mostrar como tudo funciona."},
+                  {"Tap this box to see a whole line at once, and tap again to go on.",
+                   "Toca este cuadro para ver el texto entero, y toca otra vez para seguir.",
+                   "Toque nesta caixa para ver o texto inteiro, e toque de novo para continuar."}});
+    start.waitForExternalEvent = false;
+    steps.push_back(std::move(start));
+
+    steps.push_back(WalkStep("WalkToPlots",
+                             {{"Three plots of wheat are ripe already. Follow the arrow to them.",
+                               "Tres parcelas de trigo ya están maduras. Sigue la flecha.",
+                               "Três canteiros de trigo já estão maduros. Siga a seta."}},
+                             plot, {"Ripe wheat", "Trigo maduro", "Trigo maduro"}, 2.5f));
+
+    Step harvest = MakeStep(
+        "HarvestingWheat",
+        {{"Harvest the ripe wheat: walk up to a plot and press the hand, or tap its label.",
+          "Cosecha el trigo maduro: acércate a una parcela y pulsa la mano, o toca su letrero.",
+          "Colha o trigo maduro: chegue perto de um canteiro e aperte a mão, ou toque no "
+          "letreiro."}});
+    harvest.target = plot;
+    harvest.targetLabel = {"Harvest", "Cosechar", "Colher"};
+    steps.push_back(std::move(harvest));
+
+    steps.push_back(WalkStep("WalkToTrader",
+                             {{"Well done! Now take your wheat to the trader.",
+                               "¡Bien hecho! Ahora lleva tu trigo al comerciante.",
+                               "Muito bem! Agora leve seu trigo ao comerciante."}},
+                             trader, {"Trader", "Comerciante", "Comerciante"}, 3));
+
+    Step sell =
+        MakeStep("SellWheat",
+                 {{"Open the trader's stall and sell your wheat.",
+                   "Abre el puesto del comerciante y vende tu trigo.",
+                   "Abra a barraca do comerciante e venda seu trigo."},
+                  {"Tip: shout at the trader for a few seconds to win a discount!",
+                   "Consejo: ¡grítale al comerciante unos segundos para ganar un descuento!",
+                   "Dica: grite com o comerciante por alguns segundos para ganhar um desconto!"}});
+    sell.target = trader;
+    sell.targetLabel = {"Sell wheat", "Vender trigo", "Vender trigo"};
+    steps.push_back(std::move(sell));
+
+    Step plant = MakeStep(
+        "PlantWheat",
+        {{"Plant wheat again on an empty plot. It ripens by itself, even while the game is closed.",
+          "Vuelve a plantar trigo en una parcela vacía. Madura solo, incluso con el juego cerrado.",
+          "Plante trigo de novo num canteiro vazio. Ele amadurece sozinho, mesmo com o jogo "
+          "fechado."}});
+    plant.target = plot;
+    plant.targetLabel = {"Plant", "Plantar", "Plantar"};
+    steps.push_back(std::move(plant));
+
+    Step buy = MakeStep("BuyAnimal",
+                        {{"Now buy your first animal: open the shop at the top of the screen.",
+                          "Ahora compra tu primer animal: abre la tienda arriba en la pantalla.",
+                          "Agora compre seu primeiro animal: abra a loja no alto da tela."}});
+    buy.target = shop;
+    buy.targetLabel = {"Shop", "Tienda", "Loja"};
+    steps.push_back(std::move(buy));
+
+    steps.push_back(
+        MakeStep("RecordAnimal",
+                 {{"Give your animal a voice: press the microphone, speak, then confirm.",
+                   "Dale voz a tu animal: pulsa el micrófono, habla y luego confirma.",
+                   "Dê uma voz ao seu animal: aperte o microfone, fale e depois confirme."}}));
+
+    Step done = MakeStep(
+        "TutorialDone", {{"Great job! Your animal talks with your voice and earns money. Have fun!",
+                          "¡Buen trabajo! Tu animal habla con tu voz y gana dinero. ¡Diviértete!",
+                          "Ótimo trabalho! Seu animal fala com sua voz e ganha dinheiro. "
+                          "Divirta-se!"}});
+    done.waitForExternalEvent = false;
+    steps.push_back(std::move(done));
+    return steps;
+}
+
+GameObject& BuildTalkingForm(MainSceneContext& scene, GameObject& root, Tutorial& tutorial) {
+    Engine& engine = scene.engine;
+    GameObject& form =
+        MakeUi(engine, "TalkingForm", root, UiBox::Pinned({0.5f, 1}, {0, kFormTop}, kFormSize));
+    AddImage(form, "panel", kFormColor);
+    WireClick(form.AddComponent<Button>(), tutorial, scene.ops,
+              "UniversalTutorial2D.OnTalkingFormPressed");
+    GameObject& text =
+        MakeUi(engine, "Text", form, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 10}, {-80, -50}});
+    tutorial.talkingText = &AddText(text, "", 44, Text::Align::Left, palette::kText);
+    GameObject& hint = MakeUi(engine, "Hint", form, UiBox::Pinned({1, 0}, {-24, 14}, {300, 40}));
+    AddText(hint, "", 28, Text::Align::Right, palette::kAmount);
+    texts::AddLocalized(hint, {"Tap to continue", "Нажми, чтобы продолжить", "Toca para seguir",
+                               "Toque para continuar"});
+    return form;
+}
+
+GameObject& BuildAct(MainSceneContext& scene, GameObject& root, const char* name,
+                     texts::Translations title, texts::Translations body, Tutorial& tutorial) {
+    Engine& engine = scene.engine;
+    GameObject& act = MakeUi(engine, name, root, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    AddImage(act, "white", kActShade);  // catches the taps meant for the farm below
+    GameObject& panel = MakeUi(engine, "Panel", act, UiBox::Pinned({0.5f, 0.5f}, {0, 0}, kActSize));
+    AddImage(panel, "panel", palette::kPanel);
+    GameObject& titleObject = MakeUi(engine, "Title", panel, UiBox::TopStrip(100, 30));
+    AddText(titleObject, "", 60, Text::Align::Center, palette::kAmount).bold = true;
+    texts::AddLocalized(titleObject, std::move(title));
+    GameObject& bodyObject =
+        MakeUi(engine, "Body", panel, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 10}, {-120, -300}});
+    AddText(bodyObject, "", 44, Text::Align::Center, palette::kText);
+    texts::AddLocalized(bodyObject, std::move(body));
+    GameObject& next =
+        MakeUi(engine, "ContinueButton", panel, UiBox::Pinned({0.5f, 0}, {0, 40}, {360, 110}));
+    AddImage(next, "button", palette::kButton);
+    WireClick(next.AddComponent<Button>(), tutorial, scene.ops,
+              "UniversalTutorial2D.AdvanceTutorialActs");
+    GameObject& caption =
+        MakeUi(engine, "Caption", next, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    AddText(caption, "", 48, Text::Align::Center, palette::kPanel).bold = true;
+    texts::AddLocalized(caption, {"Continue", "Далее", "Continuar", "Continuar"});
+    return act;
+}
+
+void BuildPointer(MainSceneContext& scene, GameObject& root, Tutorial& tutorial) {
+    Engine& engine = scene.engine;
+    GameObject& arrow =
+        MakeUi(engine, "Arrow", root, UiBox::Pinned({0.5f, 0.5f}, kArrowPlace, kArrowSize));
+    tutorial.arrowContainer = &arrow;
+    GameObject& picture =
+        MakeUi(engine, "Image", arrow, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    Image& image = AddImage(picture, "arrow", palette::kAmount);
+    image.raycastTarget = false;
+    image.preserveAspect = true;
+    tutorial.arrowImage = &image;
+    GameObject& distance =
+        MakeUi(engine, "Distance", arrow, UiBox::Pinned({0.5f, 0}, {0, -60}, {260, 60}));
+    Text& distanceText = AddText(distance, "", 44, Text::Align::Center, palette::kText);
+    distanceText.bold = true;
+    tutorial.distanceText = &distanceText;
+    GameObject& label =
+        MakeUi(engine, "TargetLabel", arrow, UiBox::Pinned({0.5f, 1}, {0, 56}, {520, 60}));
+    tutorial.targetLabelText = &AddText(label, "", 40, Text::Align::Center, palette::kAmount);
+}
+
+}  // namespace
+
+const std::vector<std::string>& MainTutorialStepIds() {
+    static const std::vector<std::string> ids = {"StartScene",   "WalkToPlots",  "HarvestingWheat",
+                                                 "WalkToTrader", "SellWheat",    "PlantWheat",
+                                                 "BuyAnimal",    "RecordAnimal", "TutorialDone"};
+    return ids;
+}
+
+void BuildTutorialArea(MainSceneContext& scene) {
+    Engine& engine = scene.engine;
+    GameObject& object = engine.CreateObject("Tutorial");
+    Tutorial& tutorial = object.AddComponent<Tutorial>();
+    tutorial.wheatPlotsSystem = engine.FindFirst<WheatPlotsSystem>(true);
+    tutorial.player = engine.Find(farm_layout::kPlayerPath);
+    tutorial.steps = Steps(engine);
+    for (size_t i = 0; i < tutorial.steps.size() && i < MainTutorialStepIds().size(); ++i)
+        if (tutorial.steps[i].stepId != MainTutorialStepIds()[i])
+            engine.log().Error("Tutorial area: step " + std::to_string(i) + " is '" +
+                               tutorial.steps[i].stepId + "', the list says '" +
+                               MainTutorialStepIds()[i] + "'.");
+
+    GameObject& root =
+        MakeUi(engine, "Tutorial", *scene.canvas, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    BuildPointer(scene, root, tutorial);
+    tutorial.talkingForm = &BuildTalkingForm(scene, root, tutorial);
+    tutorial.tutorialAct1 = &BuildAct(
+        scene, root, "Act1", {"Your farm", "Твоя ферма", "Tu granja", "Sua fazenda"},
+        {"Wheat ripens in real time, even while the game is closed. Shout at a growing plot and "
+         "it grows faster!",
+         "Пшеница растёт в реальном времени, даже когда игра закрыта. Кричи на грядку, и она "
+         "растёт быстрее!",
+         "El trigo madura en tiempo real, incluso con el juego cerrado. ¡Grítale a una parcela y "
+         "crecerá más rápido!",
+         "O trigo amadurece em tempo real, mesmo com o jogo fechado. Grite com um canteiro e ele "
+         "cresce mais rápido!"},
+        tutorial);
+    tutorial.tutorialAct2 = &BuildAct(
+        scene, root, "Act2", {"Your animals", "Твои животные", "Tus animales", "Seus animais"},
+        {"Sell wheat to the trader, buy animals and give each one your own voice. They earn "
+         "money while they talk!",
+         "Продавай пшеницу торговцу, покупай животных и дай каждому свой голос. Они "
+         "зарабатывают, пока говорят!",
+         "Vende trigo al comerciante, compra animales y dale a cada uno tu propia voz. ¡Ganan "
+         "dinero mientras hablan!",
+         "Venda trigo ao comerciante, compre animais e dê a cada um a sua voz. Eles ganham "
+         "dinheiro enquanto falam!"},
+        tutorial);
+
+    auto& cues = object.AddComponent<TutorialCues>();
+    cues.tutorial = &tutorial;
+    cues.wallet = engine.FindFirst<CurrencyStorage>(true);
+    cues.plots = tutorial.wheatPlotsSystem;
+    cues.recorder = engine.FindFirst<VoiceAnimalRecorder>(true);
+    cues.recordPanel = engine.Find("Canvas/VoiceRecordPanel");
+}
+
+}  // namespace farm
