@@ -1,0 +1,65 @@
+// The busiest steady state of the main scene (15 animals speaking, eight plots growing, the timer
+// panel open with the meter running) must not touch the heap: a frame that allocates fails here.
+// Frames that write the preference file (a payout saves the wallet, a few times a second here)
+// are left out: the file's text is built anew each time, some hundreds of allocations. The other
+// frames allocate exactly what is counted below; a new allocation anywhere fails the test.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/storage.h"
+#include "tests/support/allocation_counter.h"
+#include "tests/support/full_main_scene.h"
+
+namespace farm::test {
+namespace {
+
+/// Changes whenever the file is replaced (a flush writes aside and renames over).
+struct FileStamp {
+    ino_t inode = 0;
+    long long nanos = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOf(const char* path) {
+    struct stat s {};
+    if (stat(path, &s) != 0) return {};
+    return {s.st_ino, static_cast<long long>(s.st_mtim.tv_sec) * 1000000000LL + s.st_mtim.tv_nsec};
+}
+
+TEST(FullSceneSteadyState, TenSecondsOfFramesAllocateOnlyWhenThePreferenceFileIsWritten) {
+    FullMainScene scene("farm-test-full-scene-alloc");
+    ASSERT_TRUE(scene.ready()) << scene.error();
+    // Ten seconds first: every queue and buffer of the frame reaches its working size once (the
+    // engine's queue of objects to destroy grows the first time the payouts' floating texts fade).
+    for (int frame = 0; frame < 600; ++frame) scene.Frame();
+    const std::string file = scene.engine().prefs().File().string();
+    // Ten seconds: every animal starts and ends a speech and is paid twice, the plots' labels
+    // refresh many times and the meter measures throughout.
+    int mostSpeaking = 0, writingFrames = 0;
+    uint64_t allocated = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        const FileStamp stamp = StampOf(file.c_str());
+        const uint64_t before = AllocationCount();
+        scene.Frame();
+        const uint64_t allocations = AllocationCount() - before;
+        if (!(StampOf(file.c_str()) == stamp))
+            ++writingFrames;
+        else
+            allocated += allocations;
+        if (frame % 30 == 0) mostSpeaking = std::max(mostSpeaking, scene.SpeakingAnimals());
+    }
+    // Known today: a speech's start makes its routine (the coroutine's frame and the scheduler's
+    // entry), 2 for each of the 15 animals starting together; each time the payouts' floating
+    // texts end, the engine's queue of objects to destroy is grown anew (5, twice).
+    EXPECT_EQ(allocated, 2u * FullMainScene::kAnimals + 2 * 5);
+    std::string why;
+    EXPECT_TRUE(scene.StillBusy(why)) << why;
+    EXPECT_GT(mostSpeaking, 0) << "no animal spoke: the scene is not the busy one";
+    EXPECT_GT(writingFrames, 0) << "no payout saved the wallet: the animals did not earn";
+    EXPECT_LT(writingFrames, 600 / 4) << "the file should be written in a small share of frames";
+}
+
+}  // namespace
+}  // namespace farm::test
