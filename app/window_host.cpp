@@ -22,6 +22,9 @@ namespace farm {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+/// A hidden or minimised window: the game goes on (timers, speech, income) but draws nothing,
+/// ten frames a second.
+constexpr double kHiddenFrameSeconds = 0.1;
 
 std::unique_ptr<SdlWindow> OpenWindow(const WindowOptions& options, Log& log) {
     WindowSettings settings;
@@ -39,10 +42,10 @@ std::unique_ptr<SdlWindow> OpenWindow(const WindowOptions& options, Log& log) {
 }
 
 /// Sleeps out the rest of a 60 Hz frame; with vsync presenting has already waited that long.
-void CapFrame(Uint64 frameStart) {
+void CapFrame(Uint64 frameStart, double frameSeconds) {
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                    static_cast<double>(SDL_GetPerformanceFrequency());
-    if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
+    if (spent < frameSeconds) SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000));
 }
 
 }  // namespace
@@ -92,6 +95,11 @@ int RunWindowed(const WindowOptions& options) {
         // A screenshot shows the same moment of the game however fast the machine draws.
         game.Frame(screenshot ? kFrameSeconds : dt);
         if (engine.QuitRequested()) break;
+        if (input.hidden() && !screenshot && firstFrameLogged) {
+            if (artCache.ended()) FinishArtCache(artCache, engine.log());
+            CapFrame(start, kHiddenFrameSeconds);
+            continue;
+        }
         BuildDrawLists(engine, lists);
         renderer.Draw(lists);
         if (!firstFrameLogged) {
@@ -107,7 +115,7 @@ int RunWindowed(const WindowOptions& options) {
             break;
         }
         window->Present();
-        if (!screenshot) CapFrame(start);
+        if (!screenshot) CapFrame(start, kFrameSeconds);
     }
     FinishArtCache(artCache, engine.log());
     game.Quit();

@@ -121,6 +121,15 @@ void SdlInput::HandleWindow(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_RESIZED:
             UpdateScreenSize();
             break;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            hidden_ = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_EXPOSED:
+            hidden_ = false;
+            break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             SetFocus(true);
             break;

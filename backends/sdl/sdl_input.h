@@ -24,6 +24,8 @@ class SdlInput {
     void Handle(const SDL_Event& event);
 
     bool paused() const { return paused_; }
+    /// The window is hidden or minimised: nothing of it can be seen, so nothing need be drawn.
+    bool hidden() const { return hidden_; }
     /// Reads the drawable size into the engine's Screen.
     void UpdateScreenSize();
 
@@ -46,6 +48,7 @@ class SdlInput {
     std::array<bool, kMaxFingers> fingerUsed_{};
     bool paused_ = false;
     bool focused_ = true;
+    bool hidden_ = false;
 };
 
 }  // namespace farm

@@ -194,6 +194,24 @@ TEST_F(SdlInputTest, LosingFocusReleasesWhatIsHeld) {
     EXPECT_EQ(input().touchCount(), 0);
 }
 
+TEST_F(SdlInputTest, AHiddenOrMinimisedWindowIsHiddenUntilShownRestoredOrExposed) {
+    EXPECT_FALSE(sdlInput_->hidden());
+    const struct {
+        Uint8 hide, show;
+    } cases[] = {{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
+                 {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                 {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_EXPOSED}};
+    for (const auto& c : cases) {
+        Feed({Window(c.hide)});
+        EXPECT_TRUE(sdlInput_->hidden()) << int(c.hide);
+        Feed({Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_MOVED)});
+        EXPECT_TRUE(sdlInput_->hidden()) << "other window events leave it hidden";
+        Feed({Window(c.show)});
+        EXPECT_FALSE(sdlInput_->hidden()) << int(c.show);
+    }
+    EXPECT_FALSE(sdlInput_->paused()) << "hiding draws nothing but does not pause the game";
+}
+
 TEST_F(SdlInputTest, ResizingTheWindowUpdatesTheScreen) {
     SDL_SetWindowSize(window_->window(), 800, 600);
     Feed({});
