@@ -46,6 +46,9 @@ void OwnEveryAnimal(Engine& engine) {
         prefs.SetFloat(animal_keys::Key(animal_keys::kInterval, type), 5);
         prefs.SetInt(animal_keys::Key(animal_keys::kMoney, type), 1);
     }
+    // The tutorial's first-launch set-up (start money, ripe plots) is done: the plots here are
+    // planted by the scene itself; the tutorial still runs and types its pages.
+    prefs.SetInt("UniversalTutorial2D.StartSetupDone", 1);
     prefs.Flush();
 }
 
