@@ -1,5 +1,5 @@
 // The "expect" step: a preference value, a label's text, an object's activity, a log line, a file
-// or where an object stands.
+// or where an object stands, or an operation's stored result.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -15,21 +15,22 @@ namespace farm {
 
 namespace {
 
-enum class Kind { Pref, Label, Active, Log, File, Position };
+enum class Kind { Pref, Label, Active, Log, File, Position, Result };
 
 struct KindDef {
     Kind kind;
     std::string_view key;
-    std::array<std::string_view, 2> fields;
+    std::array<std::string_view, 3> fields;
 };
 
 constexpr KindDef kKinds[] = {
-    {Kind::Pref, "pref", {"equals", "exists"}},
-    {Kind::Label, "label", {"text", "text"}},
-    {Kind::Active, "active", {"equals", "equals"}},
-    {Kind::Log, "log", {"level", "exists"}},
-    {Kind::File, "file", {"size", "exists"}},
-    {Kind::Position, "position", {"near", "within"}},
+    {Kind::Pref, "pref", {"equals", "exists", "exists"}},
+    {Kind::Label, "label", {"text", "text", "text"}},
+    {Kind::Active, "active", {"equals", "equals", "equals"}},
+    {Kind::Log, "log", {"level", "exists", "since"}},
+    {Kind::File, "file", {"size", "exists", "exists"}},
+    {Kind::Position, "position", {"near", "within", "within"}},
+    {Kind::Result, "result", {"equals", "equals", "equals"}},
 };
 
 const KindDef* KindOf(const Json& e, std::string& error) {
@@ -39,15 +40,15 @@ const KindDef* KindOf(const Json& e, std::string& error) {
         if (found) {
             error =
                 "an expectation checks one of \"pref\", \"label\", \"active\", \"log\", "
-                "\"file\", \"position\"";
+                "\"file\", \"position\", \"result\"";
             return nullptr;
         }
         found = &k;
     }
     if (!found) {
         error =
-            "an expectation wants \"pref\", \"label\", \"active\", \"log\", \"file\" or "
-            "\"position\"";
+            "an expectation wants \"pref\", \"label\", \"active\", \"log\", \"file\", "
+            "\"position\" or \"result\"";
         return nullptr;
     }
     for (const auto& [field, value] : e.items())
@@ -96,6 +97,10 @@ bool CheckExpect(const Json& step, std::string& error) {
         case Kind::Log:
             if (!CheckString(e, "log", error)) return false;
             if (e.contains("exists") && !CheckBool(e, "exists", error)) return false;
+            if (e.contains("since") && e["since"] != "start" && e["since"] != "expectation") {
+                error = "\"since\" wants \"start\" or \"expectation\"";
+                return false;
+            }
             if (!e.contains("level")) return true;
             if (e["level"] == "info" || e["level"] == "warning" || e["level"] == "error")
                 return true;
@@ -112,6 +117,13 @@ bool CheckExpect(const Json& step, std::string& error) {
         case Kind::Position:
             return CheckString(e, "position", error) && CheckPoint(e, "near", error) &&
                    CheckNumber(e, "within", 0, 1e6, error);
+        case Kind::Result:
+            if (!CheckString(e, "result", error)) return false;
+            if (!e.contains("equals")) {
+                error = "a \"result\" expectation wants \"equals\"";
+                return false;
+            }
+            return true;
     }
     return false;
 }
@@ -190,11 +202,15 @@ StepResult ExpectLog(ScenarioSession& s, const Json& e) {
     const std::string& text = e["log"].get_ref<const std::string&>();
     std::string level = e.value("level", std::string());
     bool want = e.value("exists", true);
+    // Lines since the previous expectations, unless the whole session is asked for.
+    const auto& lines = s.logLines();
+    const size_t from =
+        e.value("since", std::string()) == "start" ? 0 : std::min(s.logWindowStart(), lines.size());
     const LogLine* hit = nullptr;
-    for (const LogLine& line : s.logLines())
-        if ((level.empty() || LogLevelName(line.level) == level) &&
-            line.text.find(text) != std::string::npos) {
-            hit = &line;
+    for (size_t i = from; i < lines.size(); ++i)
+        if ((level.empty() || LogLevelName(lines[i].level) == level) &&
+            lines[i].text.find(text) != std::string::npos) {
+            hit = &lines[i];
             break;
         }
     if ((hit != nullptr) == want) return StepResult::Pass();
@@ -204,14 +220,21 @@ StepResult ExpectLog(ScenarioSession& s, const Json& e) {
         return StepResult::Fail("found a " + what + ": [" + std::string(LogLevelName(hit->level)) +
                                 "] " + hit->text);
     std::string near;
-    for (const LogLine& line : s.logLines())
-        if (line.text.find(text) != std::string::npos) {
-            near =
-                "; at another level: [" + std::string(LogLevelName(line.level)) + "] " + line.text;
+    for (size_t i = from; i < lines.size(); ++i)
+        if (lines[i].text.find(text) != std::string::npos) {
+            near = "; at another level: [" + std::string(LogLevelName(lines[i].level)) + "] " +
+                   lines[i].text;
             break;
         }
-    return StepResult::Fail("no " + what + " among " + std::to_string(s.logLines().size()) +
-                            " log lines" + near);
+    if (near.empty() && from > 0)
+        for (size_t i = 0; i < from; ++i)
+            if (lines[i].text.find(text) != std::string::npos) {
+                near = "; logged before the previous expectation: [" +
+                       std::string(LogLevelName(lines[i].level)) + "] " + lines[i].text;
+                break;
+            }
+    return StepResult::Fail("no " + what + " among " + std::to_string(lines.size() - from) +
+                            " log lines since the previous expectation" + near);
 }
 
 /// A file in the game's private data folder (path relative to it): present, absent, or its size.
@@ -249,6 +272,24 @@ StepResult ExpectPosition(ScenarioSession& s, const Json& e) {
     return StepResult::Fail(JsonQuoted(path) + text);
 }
 
+/// Numbers compare by value (an int result equals 2.0); anything else as JSON.
+bool SameResult(const Json& actual, const Json& expected) {
+    if (actual.is_number() && expected.is_number())
+        return actual.get<double>() == expected.get<double>();
+    return actual == expected;
+}
+
+StepResult ExpectResult(ScenarioSession& s, const Json& e) {
+    const std::string& name = e["result"].get_ref<const std::string&>();
+    const Json* actual = s.FindResult(name);
+    if (!actual)
+        return StepResult::Fail("no result " + JsonQuoted(name) +
+                                "; a \"call\" step with \"result\" stores one");
+    if (SameResult(*actual, e["equals"])) return StepResult::Pass();
+    return StepResult::Fail("result " + JsonQuoted(name) + ": actual " + actual->dump() +
+                            ", expected " + e["equals"].dump());
+}
+
 StepResult RunExpect(ScenarioSession& s, const Json& step) {
     const Json& e = step["expect"];
     std::string error;
@@ -265,6 +306,8 @@ StepResult RunExpect(ScenarioSession& s, const Json& step) {
             return ExpectFile(s, e);
         case Kind::Position:
             return ExpectPosition(s, e);
+        case Kind::Result:
+            return ExpectResult(s, e);
     }
     return StepResult::Abort("unknown expectation");
 }

@@ -32,6 +32,7 @@ bool CheckCall(const Json& step, std::string& error) {
         error = "\"args\" wants an array";
         return false;
     }
+    if (step.contains("result") && !CheckString(step, "result", error)) return false;
     return !step.contains("object") || CheckString(step, "object", error);
 }
 
@@ -59,7 +60,11 @@ StepResult RunCall(ScenarioSession& s, const Json& step) {
     }
     std::string error;
     Json args = step.value("args", Json::array());
-    if (!op->fn(*target, args, error)) return StepResult::Abort(name + ": " + error);
+    Json result;
+    if (!Operations::Run(*op, *target, args, result, error))
+        return StepResult::Abort(name + ": " + error);
+    if (step.contains("result"))
+        s.SetResult(step["result"].get_ref<const std::string&>(), std::move(result));
     return StepResult::Pass();
 }
 
@@ -191,7 +196,7 @@ StepResult RunPointer(ScenarioSession& s, const Json& step) {
 }  // namespace
 
 void AddInputSteps(std::vector<StepDef>& table) {
-    table.push_back({"call", {"args", "object"}, CheckCall, RunCall});
+    table.push_back({"call", {"args", "object", "result"}, CheckCall, RunCall});
     table.push_back(
         {"click",
          {},

@@ -62,7 +62,7 @@ int RunSteps(ScenarioSession& session, const Json& steps, const std::vector<cons
     for (size_t i = 0; i < defs.size(); ++i) {
         StepResult r;
         try {
-            r = defs[i]->run(session, steps[i]);
+            r = RunStep(session, *defs[i], steps[i]);
         } catch (const std::exception& e) {
             r = StepResult::Abort(std::string("unexpected error: ") + e.what());
         }

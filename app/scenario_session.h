@@ -3,6 +3,7 @@
 // language and the log of every run, across restarts on the same data folder.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,22 @@ class ScenarioSession {
 
     /// Every log line of every run so far.
     const std::vector<LogLine>& logLines() const { return lines_; }
+    /// The first log line a `log` expectation looks at: the first one logged after the previous
+    /// run of expectations (expectations in a row share one window).
+    size_t logWindowStart() const { return logWindowStart_; }
+    /// Called before every step: the first step after expectations opens a new log window.
+    void BeforeStep(bool expectation) {
+        if (!expectation && lastWasExpectation_) logWindowStart_ = lines_.size();
+        lastWasExpectation_ = expectation;
+    }
+
+    /// Values operations returned, by the name a "call" step gave them; kept across restarts.
+    void SetResult(const std::string& name, Json value) { results_[name] = std::move(value); }
+    /// nullptr when no call stored a result under `name`.
+    const Json* FindResult(const std::string& name) const {
+        auto it = results_.find(name);
+        return it == results_.end() ? nullptr : &it->second;
+    }
     /// `name` against the scenario's folder unless it is absolute.
     std::filesystem::path Resolve(const std::string& name) const;
     const std::filesystem::path& dataDir() const { return options_.dataDir; }
@@ -85,6 +102,9 @@ class ScenarioSession {
     std::shared_ptr<HeadlessSystem> system_;
     std::unique_ptr<GameHost> host_;
     std::vector<LogLine> lines_;
+    size_t logWindowStart_ = 0;
+    bool lastWasExpectation_ = false;
+    std::map<std::string, Json> results_;
     int64_t frames_ = 0;
     int64_t utcFrames_ = 0;  // frames since the start, for whole ticks without drift
 };

@@ -56,6 +56,12 @@ const StepDef* CheckStep(const std::vector<StepDef>& table, const Json& step, st
     return best->check(step, error) ? best : nullptr;
 }
 
+StepResult RunStep(ScenarioSession& session, const StepDef& def, const Json& step) {
+    // A note between expectations neither opens nor closes a log window.
+    if (def.key != kCommentField) session.BeforeStep(def.key == "expect");
+    return def.run(session, step);
+}
+
 StepResult GameHasQuit() {
     return StepResult::Abort("the game has quit; a \"restart\" step starts it again");
 }

@@ -38,6 +38,10 @@ struct StepDef {
 /// Any step may carry a note for the reader.
 inline constexpr std::string_view kCommentField = "comment";
 
+/// Runs one checked step on the session; every caller goes through here so that log windows
+/// move the same way in scripts and tests.
+StepResult RunStep(ScenarioSession& session, const StepDef& def, const Json& step);
+
 /// Every kind of step; later features add theirs in scenario_steps.cpp.
 std::vector<StepDef> ScenarioStepTable();
 /// The kind of `step`, or nullptr with `error` (not an object, unknown step, stray field, bad

@@ -23,8 +23,9 @@ void BindOptionalArgument(Operations& ops, std::string_view name, void (T::*plai
                           return true;
                       }
                       V value{};
-                      if (!Operations::Convert(args[0], value)) {
-                          error = "argument 1 has the wrong type";
+                      std::string why;
+                      if (!Operations::Convert(args[0], value, why)) {
+                          error = "argument 1 " + why;
                           return false;
                       }
                       (target.*withValue)(value);

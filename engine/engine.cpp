@@ -1,10 +1,20 @@
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/scheduled.h"
 #include "platform/engine.h"
 #include "platform/storage.h"
 
 namespace farm {
+
+std::string TypeLabel(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
 
 bool Engine::RunsBefore(const Component* a, const Component* b) {
     if (a->executionOrder_ != b->executionOrder_) return a->executionOrder_ < b->executionOrder_;
@@ -377,11 +387,13 @@ void Engine::Quit() {
     for (Component* c : frame_)
         if (c->awoken_ && !c->destroyed_ && c->owner_->activeInHierarchy_) c->OnApplicationQuit();
     frame_.clear();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Quit(*this);
     quit_ = true;
     pendingScene_.clear();
+    // Objects go first: their OnDestroy may still use what a system frees in its Quit (a
+    // physics world and its bodies, an audio device and its voices).
     for (size_t i = roots_.size(); i-- > 0;) DestroyNow(*roots_[i]);
     roots_.clear();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Quit(*this);
     EndDispatch();
     prefs_->Flush();
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -234,10 +235,24 @@ T* Component::GetComponent() const {
     return owner_ ? owner_->GetComponent<T>() : nullptr;
 }
 
+/// Readable name of a type for messages ("farm::Microphone").
+std::string TypeLabel(const std::type_info& type);
+
 /// Process-wide services keyed by type: the only mutable state that outlives a scene
 /// (static events, single instances, catalogues of sprites and operations).
 class Registry {
   public:
+    /// The service start-up registered. A missing one is a wiring fault: throws
+    /// std::logic_error naming the type instead of handing back an empty default.
+    template <class T>
+    T& Require() const {
+        if (T* t = Find<T>()) return *t;
+        throw std::logic_error("Registry: no " + TypeLabel(typeid(T)) +
+                               " is registered; register it at start-up");
+    }
+    /// The service, made with its default constructor when absent. For services whose default
+    /// is meaningful (the headless screen, the default sorting layer, static events); anything
+    /// that start-up must provide is read with Require.
     template <class T>
     T& Get() {
         auto it = items_.find(typeid(T));
@@ -297,7 +312,8 @@ class EngineSystem {
     virtual void AfterFixedSteps(Engine&) {}
     /// After LateUpdate, before destroyed objects go away.
     virtual void EndFrame(Engine&) {}
-    /// After the quit hooks, before the final flush.
+    /// After the quit hooks and after every object was torn down (their OnDestroy may still
+    /// use what the system owns), before the final flush.
     virtual void Quit(Engine&) {}
 };
 
@@ -374,7 +390,8 @@ class Engine {
     void RunFrame(double realDelta);
     void SetPaused(bool paused);
     void SetFocus(bool focused);
-    /// Quit hooks, systems, destroy everything, flush the preference store. Idempotent.
+    /// Quit hooks, destroy everything, then the systems' Quit, then flush the preference store.
+    /// Idempotent.
     void Quit();
     bool HasQuit() const { return quit_; }
     /// A component or the window asks the host loop to stop.
@@ -397,6 +414,13 @@ class Engine {
     template <class T>
     T& Get() {
         return registry_.Get<T>();
+    }
+    /// Shorthand for registry().Require<T>(): logs the fault, then throws.
+    template <class T>
+    T& Require() {
+        if (T* t = registry_.Find<T>()) return *t;
+        log_.Error("Engine: no " + TypeLabel(typeid(T)) + " is registered");
+        return registry_.Require<T>();
     }
     const std::filesystem::path& dataDir() const { return dataDir_; }
     /// Joins a subsystem to the frame loop (kept in the registry as well).

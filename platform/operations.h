@@ -24,9 +24,14 @@ class Operations {
   public:
     /// Runs the operation on a component of the registered type; false with `error` on bad args.
     using Fn = std::function<bool(Component&, const Json& args, std::string& error)>;
+    /// As Fn, and writes what the operation returned into `result` (null for none).
+    using ResultFn =
+        std::function<bool(Component&, const Json& args, Json& result, std::string& error)>;
     struct Entry {
         std::string typeName;
         Fn fn;
+        /// Set for operations that return a value (every Bind); empty for hand-written ones.
+        ResultFn withResult;
         /// Finds the component of this type on an object (nullptr when it has none).
         std::function<Component*(GameObject&)> on;
         /// Finds the first component of this type in the scene, active ones first.
@@ -47,10 +52,24 @@ class Operations {
     /// Registers a member function of T as "T::kTypeName.name".
     template <class T, class R, class... A>
     void Bind(std::string_view name, R (T::*method)(A...)) {
-        AddFor<T>(name, [method](Component& c, const Json& args, std::string& error) -> bool {
-            return Call<T>(static_cast<T&>(c), method, args, error,
+        ResultFn call = [method](Component& c, const Json& args, Json& result,
+                                 std::string& error) -> bool {
+            return Call<T>(static_cast<T&>(c), method, args, result, error,
                            std::index_sequence_for<A...>{});
+        };
+        AddFor<T>(name, [call](Component& c, const Json& args, std::string& error) -> bool {
+            Json ignored;
+            return call(c, args, ignored, error);
         });
+        entries_[std::string(T::kTypeName) + "." + std::string(name)].withResult = std::move(call);
+    }
+
+    /// Runs `entry` on `target`; `result` gets the returned value (null when there is none).
+    static bool Run(const Entry& entry, Component& target, const Json& args, Json& result,
+                    std::string& error) {
+        result = nullptr;
+        if (entry.withResult) return entry.withResult(target, args, result, error);
+        return entry.fn(target, args, error);
     }
 
     /// Registers a hand-written operation on T as "T::kTypeName.name" (overloads, field setters);
@@ -68,22 +87,37 @@ class Operations {
     /// Converts one JSON argument; false when it does not fit.
     template <class V>
     static bool Convert(const Json& j, V& out) {
+        std::string ignored;
+        return Convert(j, out, ignored);
+    }
+    /// As above; `why` says what was wrong (wrong type, an enum value out of range).
+    template <class V>
+    static bool Convert(const Json& j, V& out, std::string& why) {
         using D = std::decay_t<V>;
+        why = "has the wrong type";
         if constexpr (std::is_same_v<D, bool>) {
             if (!j.is_boolean()) return false;
             out = j.get<bool>();
         } else if constexpr (std::is_enum_v<D>) {
+            // Only the enumeration's own values: a script's 99 is refused, not stored.
+            auto names = EnumNames<D>::names();
             if (j.is_number_integer()) {
-                out = static_cast<D>(j.get<int>());
-                return true;
+                const auto v = j.get<long long>();
+                if (v >= 0 && v < static_cast<long long>(names.size())) {
+                    out = static_cast<D>(v);
+                    return true;
+                }
+                why = "is " + std::to_string(v) + ", outside 0.." +
+                      std::to_string(names.size() - 1) + " (" + JoinNames(names) + ")";
+                return false;
             }
             if (!j.is_string()) return false;
-            auto names = EnumNames<D>::names();
             for (size_t i = 0; i < names.size(); ++i)
-                if (names[i] == j.get<std::string>()) {
+                if (names[i] == j.get_ref<const std::string&>()) {
                     out = static_cast<D>(i);
                     return true;
                 }
+            why = "is \"" + j.get<std::string>() + "\", not one of " + JoinNames(names);
             return false;
         } else if constexpr (std::is_integral_v<D>) {
             if (!j.is_number_integer()) return false;
@@ -100,6 +134,23 @@ class Operations {
         return true;
     }
 
+    /// An operation's return value as a scenario reads it: enums by name, floats as written.
+    template <class R>
+    static Json ToResult(const R& value) {
+        using D = std::decay_t<R>;
+        if constexpr (std::is_enum_v<D>) {
+            auto names = EnumNames<D>::names();
+            const auto i = static_cast<long long>(value);
+            if (i >= 0 && i < static_cast<long long>(names.size()))
+                return std::string(names[static_cast<size_t>(i)]);
+            return i;
+        } else if constexpr (std::is_floating_point_v<D>) {
+            return JsonFloat(static_cast<float>(value));
+        } else {
+            return value;
+        }
+    }
+
     /// The number of arguments given; false with `error` when it is outside min..max.
     static bool CountArgs(const Json& args, size_t min, size_t max, size_t& given,
                           std::string& error) {
@@ -111,20 +162,30 @@ class Operations {
     }
 
   private:
+    static std::string JoinNames(const std::vector<std::string_view>& names) {
+        std::string out;
+        for (std::string_view n : names) out += (out.empty() ? "" : ", ") + std::string(n);
+        return out;
+    }
+
     template <class T, class R, class... A, size_t... I>
-    static bool Call(T& target, R (T::*method)(A...), const Json& args, std::string& error,
-                     std::index_sequence<I...>) {
+    static bool Call(T& target, R (T::*method)(A...), const Json& args, Json& result,
+                     std::string& error, std::index_sequence<I...>) {
         size_t given = 0;
         if (!CountArgs(args, sizeof...(A), sizeof...(A), given, error)) return false;
         std::tuple<std::decay_t<A>...> values;
         bool ok = true;
         size_t bad = 0;
-        ((ok = ok && (Convert(args[I], std::get<I>(values)) || (bad = I + 1, false))), ...);
+        std::string why;
+        ((ok = ok && (Convert(args[I], std::get<I>(values), why) || (bad = I + 1, false))), ...);
         if (!ok) {
-            error = "argument " + std::to_string(bad) + " has the wrong type";
+            error = "argument " + std::to_string(bad) + " " + why;
             return false;
         }
-        (target.*method)(std::get<I>(values)...);
+        if constexpr (std::is_void_v<R>)
+            (target.*method)(std::get<I>(values)...);
+        else
+            result = ToResult((target.*method)(std::get<I>(values)...));
         return true;
     }
 

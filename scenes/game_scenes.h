@@ -7,7 +7,7 @@ namespace farm {
 class Operations;
 
 /// "Boot" (the start scene: loads "MainScene") and "MainScene". The main scene wires its buttons
-/// through engine.Get<Operations>(), so register the operations there first.
+/// through engine.Require<Operations>(), so register the operations there first.
 void RegisterGameScenes(Engine& engine);
 
 /// Every public operation of the game's components, by "Type.Operation".

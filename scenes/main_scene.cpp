@@ -6,7 +6,7 @@
 namespace farm {
 
 void BuildMainScene(Engine& engine) {
-    MainSceneContext scene{engine, engine.Get<Operations>()};
+    MainSceneContext scene{engine, engine.Require<Operations>()};
     // The UI root comes before the areas that put their panels and labels on it.
     BuildCamera(scene);
     BuildWorldGround(scene);

@@ -68,7 +68,7 @@ class AppTest : public ::testing::Test {
             ADD_FAILURE() << step.dump() << " does not check: " << error;
             return StepResult::Abort(error);
         }
-        return def->run(Session(), step);
+        return RunStep(Session(), *def, step);
     }
 
     std::vector<StepDef> table_ = ScenarioStepTable();

@@ -49,6 +49,9 @@ TEST(CheckStep, EveryStepOfTheScriptFormatIsKnown) {
         {R"({"expect": {"active": "Audio/Music", "equals": false}})", "expect"},
         {R"({"expect": {"log": "open URL", "level": "info"}})", "expect"},
         {R"({"expect": {"log": "error text", "exists": false}})", "expect"},
+        {R"({"expect": {"log": "booted", "since": "start"}})", "expect"},
+        {R"({"call": "CurrencyStorage.SpendMoney", "args": [1], "result": "paid"})", "call"},
+        {R"({"expect": {"result": "paid", "equals": true}})", "expect"},
         {R"({"frames": 1, "comment": "a note for the reader"})", "frames"},
     };
     for (const Case& c : good) {
@@ -110,6 +113,10 @@ TEST(CheckStep, MistakesAreRefusedWithTheReason) {
         {R"({"expect": {"active": "A", "equals": 1}})", "\"equals\" wants true or false"},
         {R"({"expect": {"log": "x", "level": "debug"}})", "\"level\" wants \"info\""},
         {R"({"expect": {"value": 3}})", "an expectation wants"},
+        {R"({"expect": {"log": "x", "since": "yesterday"}})", "\"since\" wants \"start\""},
+        {R"({"expect": {"result": "paid"}})", "a \"result\" expectation wants \"equals\""},
+        {R"({"expect": {"result": 3, "equals": 3}})", "\"result\""},
+        {R"({"call": "CurrencyStorage.SpendMoney", "result": 5})", "\"result\""},
     };
     for (const Case& c : bad) {
         std::string error;

@@ -3,6 +3,7 @@
 #include "tests/app/app_fixture.h"
 
 #include "app/prefs_json.h"
+#include "core/currency_storage.h"
 #include "platform/storage.h"
 #include "platform/ui.h"
 
@@ -196,6 +197,74 @@ TEST_F(Runner, LogExpectationSeesLinesOfEveryRunAndTheirLevel) {
     EXPECT_NE(wrongLevel.message.find("at another level: [warning] Probe: first run"),
               std::string::npos)
         << wrongLevel.message;
+}
+
+TEST_F(Runner, LogExpectationSeesOnlyLinesSinceThePreviousExpectations) {
+    ScenarioSession& s = Session();
+    s.engine()->log().Info("Probe: before");
+    EXPECT_EQ(Step(Json::parse(R"({"expect": {"log": "Probe: before"}})")).status,
+              StepStatus::Passed);
+    ASSERT_EQ(Step(Json::parse(R"({"frames": 1})")).status, StepStatus::Passed);
+    s.engine()->log().Info("Probe: first");
+    s.engine()->log().Info("Probe: second");
+    // Expectations in a row share the window the frames step opened.
+    const std::pair<const char*, StepStatus> cases[] = {
+        {R"({"expect": {"log": "Probe: first"}})", StepStatus::Passed},
+        {R"({"comment": "a note keeps the window"})", StepStatus::Passed},
+        {R"({"expect": {"log": "Probe: second"}})", StepStatus::Passed},
+        {R"({"expect": {"log": "Probe: before"}})", StepStatus::Failed},
+        {R"({"expect": {"log": "Probe: before", "exists": false}})", StepStatus::Passed},
+        {R"({"expect": {"log": "Probe: before", "since": "start"}})", StepStatus::Passed},
+        {R"({"expect": {"log": "Probe: before", "since": "start", "exists": false}})",
+         StepStatus::Failed},
+    };
+    for (const auto& [json, status] : cases)
+        EXPECT_EQ(Step(Json::parse(json)).status, status) << json;
+    StepResult stale = Step(Json::parse(R"({"expect": {"log": "Probe: before"}})"));
+    EXPECT_NE(stale.message.find("logged before the previous expectation: [info] Probe: before"),
+              std::string::npos)
+        << stale.message;
+    // The next action opens a new window: what was seen is gone from it.
+    ASSERT_EQ(Step(Json::parse(R"({"frames": 1})")).status, StepStatus::Passed);
+    EXPECT_EQ(Step(Json::parse(R"({"expect": {"log": "Probe: first"}})")).status,
+              StepStatus::Failed);
+    s.engine()->log().Info("Probe: third");
+    EXPECT_EQ(Step(Json::parse(R"({"expect": {"log": "Probe: third"}})")).status,
+              StepStatus::Passed);
+}
+
+TEST_F(Runner, CallResultsAreKeptByNameForExpectations) {
+    ScenarioSession& s = Session();
+    ASSERT_EQ(Step(Json::parse(R"({"call": "CurrencyStorage.SetMoney", "args": [10]})")).status,
+              StepStatus::Passed);
+    const std::pair<const char*, StepStatus> cases[] = {
+        {R"({"call": "CurrencyStorage.SpendMoney", "args": [4], "result": "paid"})",
+         StepStatus::Passed},
+        {R"({"call": "CurrencyStorage.SpendMoney", "args": [400], "result": "broke"})",
+         StepStatus::Passed},
+        {R"({"call": "CurrencyStorage.AddWheat", "args": [2], "result": "nothing"})",
+         StepStatus::Passed},
+        {R"({"expect": {"result": "paid", "equals": true}})", StepStatus::Passed},
+        {R"({"expect": {"result": "paid", "equals": false}})", StepStatus::Failed},
+        {R"({"expect": {"result": "broke", "equals": false}})", StepStatus::Passed},
+        {R"({"expect": {"result": "nothing", "equals": null}})", StepStatus::Passed},
+        {R"({"expect": {"result": "unknown", "equals": true}})", StepStatus::Failed},
+    };
+    for (const auto& [json, status] : cases)
+        EXPECT_EQ(Step(Json::parse(json)).status, status) << json;
+    EXPECT_EQ(Step(Json::parse(R"({"expect": {"result": "paid", "equals": false}})")).message,
+              R"(result "paid": actual true, expected false)");
+    EXPECT_FLOAT_EQ(s.engine()->FindFirst<CurrencyStorage>()->Money(), 6);
+}
+
+TEST_F(Runner, AnEnumArgumentOutsideItsValuesAbortsTheCall) {
+    StepResult r =
+        Step(Json::parse(R"({"call": "GameSettingsUI.SetLanguageExternal", "args": [99]})"));
+    EXPECT_EQ(r.status, StepStatus::Aborted);
+    EXPECT_EQ(r.message,
+              "GameSettingsUI.SetLanguageExternal: argument 1 is 99, outside 0..3 (English, "
+              "Russian, Spanish, Portuguese)");
+    EXPECT_EQ(Session().engine()->prefs().GetInt("S.Lang", -1), 0);
 }
 
 TEST_F(Runner, ActiveAndLabelExpectationsReadTheScene) {

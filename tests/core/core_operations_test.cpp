@@ -77,6 +77,42 @@ TEST_F(CoreOperationsTest, ALanguageArgumentIsTakenByNameOrValue) {
     EXPECT_EQ(settings().language(), GameLanguage::Spanish);
 }
 
+TEST_F(CoreOperationsTest, ALanguageOutsideTheEnumerationIsRefusedWithTheValidRange) {
+    LaunchPanelAndWallet();
+    ASSERT_TRUE(Call("GameSettingsUI.SetLanguageExternal", Json::array({"Spanish"})));
+    const std::pair<Json, std::string> cases[] = {
+        {99, "argument 1 is 99, outside 0..3 (English, Russian, Spanish, Portuguese)"},
+        {-1, "argument 1 is -1, outside 0..3 (English, Russian, Spanish, Portuguese)"},
+        {4, "argument 1 is 4, outside 0..3 (English, Russian, Spanish, Portuguese)"},
+        {"english", "argument 1 is \"english\", not one of English, Russian, Spanish, Portuguese"},
+        {true, "argument 1 has the wrong type"},
+    };
+    for (const auto& [arg, message] : cases) {
+        EXPECT_FALSE(Call("GameSettingsUI.SetLanguageExternal", Json::array({arg}))) << arg;
+        EXPECT_EQ(error, message) << arg;
+        EXPECT_EQ(settings().language(), GameLanguage::Spanish) << arg;
+    }
+    EXPECT_EQ(engine().prefs().GetInt("S.Lang", -5), 2);
+    ASSERT_TRUE(Call("GameSettingsUI.SetLanguageExternal", Json::array({3})));
+    EXPECT_EQ(settings().language(), GameLanguage::Portuguese);
+}
+
+TEST_F(CoreOperationsTest, BoundOperationsHandBackWhatTheyReturn) {
+    LaunchPanelAndWallet();
+    wallet().SetMoney(10);
+    const Operations::Entry* spend = ops.Find("CurrencyStorage.SpendMoney");
+    ASSERT_NE(spend, nullptr);
+    Json result;
+    ASSERT_TRUE(Operations::Run(*spend, wallet(), Json::array({4}), result, error)) << error;
+    EXPECT_EQ(result, Json(true));
+    ASSERT_TRUE(Operations::Run(*spend, wallet(), Json::array({40}), result, error)) << error;
+    EXPECT_EQ(result, Json(false));
+    const Operations::Entry* add = ops.Find("CurrencyStorage.AddMoney");
+    ASSERT_TRUE(Operations::Run(*add, wallet(), Json::array({1}), result, error)) << error;
+    EXPECT_TRUE(result.is_null());
+    EXPECT_FLOAT_EQ(wallet().Money(), 7);
+}
+
 TEST_F(CoreOperationsTest, SettingsAndWalletOperationsRunOnTheirComponents) {
     LaunchPanelAndWallet();
     ASSERT_TRUE(Call("GameSettingsUI.SetMusicEnabledExternal", Json::array({false})));
