@@ -62,7 +62,7 @@ class AnimalPurchaseSystem : public Component {
     enum class AnimalUnlockSource { Paid = 0, Reward = 1 };
 
     // --- settings ---
-    /// The catalogue; an empty slot (nullopt) is an entry the editor left unset.
+    /// The catalogue; an empty slot (nullopt) is an entry the scene left unset.
     std::vector<std::optional<AnimalData>> animals =
         std::vector<std::optional<AnimalData>>(kVoiceAnimalTypeCount);
     Ref<CurrencyStorage> currencyStorage;

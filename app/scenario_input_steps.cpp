@@ -1,4 +1,4 @@
-// Steps that act on the game as a player or an editor event would: operations by name, taps on
+// Steps that act on the game as a player or a wired button would: operations by name, taps on
 // buttons, typing, held keys and the joystick, raw pointer events.
 #include <cstdio>
 

@@ -68,7 +68,7 @@ void GameSettingsUI::Start() {
     if (events.languageChanged.HasSubscribers()) events.languageChanged.Raise(_language);
 }
 
-// --- panel buttons and editor events ---
+// --- panel buttons and external calls ---
 
 void GameSettingsUI::ToggleMusic() {
     SetMusicEnabled(!_musicEnabled);

@@ -22,7 +22,7 @@ class GameSettingsUI : public Component {
     static constexpr const char* KeySfx = "S.Sfx";
     static constexpr const char* KeyLang = "S.Lang";
 
-    // --- editor references and settings ---
+    // --- references set by the scene, and settings ---
     Ref<GameObject> musicObject;  ///< active exactly while music is on
     Ref<Image> musicIcon;
     SpriteRef musicOn, musicOff;
@@ -50,7 +50,7 @@ class GameSettingsUI : public Component {
     void Awake() override;
     void Start() override;
 
-    // --- panel buttons and editor events ---
+    // --- panel buttons and external calls ---
     void ToggleMusic();
     void ToggleSfx();
     /// English → Spanish → Portuguese → English; any other value goes to English.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <unordered_map>
 
 #include "engine/scheduled.h"
 #include "platform/engine.h"
@@ -20,6 +22,51 @@ bool Engine::RunsBefore(const Component* a, const Component* b) {
     if (a->executionOrder_ != b->executionOrder_) return a->executionOrder_ < b->executionOrder_;
     return a->serial_ < b->serial_;
 }
+
+namespace detail {
+
+class CloneScope {
+  public:
+    struct Clone {
+        std::shared_ptr<const void> from;  // the original object or component
+        std::shared_ptr<void> to;
+    };
+    /// By the original's control block, so that a handle of any base type finds it.
+    std::map<std::weak_ptr<const void>, Clone, std::owner_less<>> clones;
+    /// Handles made or copied during the clone, with how to repoint each.
+    std::unordered_map<void*, Repoint> handles;
+};
+
+CloneScope* ActiveCloneScope(const Engine& engine) {
+    return engine.cloneScope_;
+}
+
+void TrackHandle(CloneScope& scope, void* handle, Repoint repoint) {
+    scope.handles[handle] = repoint;
+}
+
+void ForgetHandle(CloneScope& scope, void* handle) {
+    scope.handles.erase(handle);
+}
+
+std::shared_ptr<void> CloneOf(const CloneScope& scope, const std::shared_ptr<const void>& original,
+                              std::ptrdiff_t& offset) {
+    auto it = scope.clones.find(original);
+    if (it == scope.clones.end()) return nullptr;
+    offset =
+        static_cast<const char*>(original.get()) - static_cast<const char*>(it->second.from.get());
+    return it->second.to;
+}
+
+Engine* HostOf(const GameObject& object) {
+    return &object.engine();
+}
+
+Engine* HostOf(const Component& component) {
+    return component.owner_ ? &component.owner_->engine() : nullptr;
+}
+
+}  // namespace detail
 
 namespace {
 // A device that reports English and has no browser: hosts that give no system services.
@@ -75,29 +122,50 @@ void Engine::Adopt(std::shared_ptr<GameObject> object, GameObject* parent) {
 
 GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) {
     std::unordered_map<const GameObject*, GameObject*> map;
+    detail::CloneScope scope;
     // Clone the tree with hooks held back, then wake it like a freshly loaded scene.
     BeginDispatch();
     bool wasBuilding = building_;
     building_ = true;
-    std::function<GameObject&(const GameObject&, GameObject*)> clone =
-        [&](const GameObject& from, GameObject* under) -> GameObject& {
-        GameObject& to = CreateObject(from.name_, under);
-        map[&from] = &to;
-        to.tag = from.tag;
-        to.layer = from.layer;
-        to.localPosition = from.localPosition;
-        to.localRotation = from.localRotation;
-        to.localScale = from.localScale;
-        to.activeSelf_ = from.activeSelf_;
-        for (const auto& c : from.components_) {
-            if (c->destroyed_ || !c->cloner_) continue;
-            to.Attach(c->cloner_(*c), c->executionOrder_, c->typeName_, c->cloner_);
-        }
-        for (const auto& child : from.children_)
-            if (!child->destroyed_) clone(*child, &to);
-        return to;
-    };
-    GameObject& root = clone(original, parent);
+    {
+        // Handles copied by the components' copy constructors are noted from here on.
+        struct Open {
+            detail::CloneScope*& at;
+            detail::CloneScope* outer;
+            ~Open() { at = outer; }
+        } open{cloneScope_, cloneScope_};
+        cloneScope_ = &scope;
+        std::function<GameObject&(const GameObject&, GameObject*)> clone =
+            [&](const GameObject& from, GameObject* under) -> GameObject& {
+            GameObject& to = CreateObject(from.name_, under);
+            map[&from] = &to;
+            scope.clones.emplace(
+                std::weak_ptr<const void>(from.weak_from_this()),
+                detail::CloneScope::Clone{from.shared_from_this(), to.shared_from_this()});
+            to.tag = from.tag;
+            to.layer = from.layer;
+            to.localPosition = from.localPosition;
+            to.localRotation = from.localRotation;
+            to.localScale = from.localScale;
+            to.activeSelf_ = from.activeSelf_;
+            for (const auto& c : from.components_) {
+                if (c->destroyed_ || !c->cloner_) continue;
+                std::shared_ptr<Component> copy = c->cloner_(*c);
+                scope.clones.emplace(std::weak_ptr<const void>(c),
+                                     detail::CloneScope::Clone{c, copy});
+                to.Attach(std::move(copy), c->executionOrder_, c->typeName_, c->cloner_);
+            }
+            for (const auto& child : from.children_)
+                if (!child->destroyed_) clone(*child, &to);
+            return to;
+        };
+        clone(original, parent);
+    }
+    GameObject& root = *map.at(&original);
+    // The whole clone exists: every handle copied into it that points into the original subtree
+    // moves to the matching clone.
+    for (auto& [handle, repoint] : scope.handles) repoint(handle, scope);
+    scope.handles.clear();
     auto remap = [&map](const GameObject* o) -> GameObject* {
         auto it = map.find(o);
         return it == map.end() ? const_cast<GameObject*>(o) : it->second;

@@ -58,7 +58,8 @@ class Component : public std::enable_shared_from_this<Component> {
     virtual void OnApplicationFocus(bool /*focused*/) {}
     /// The app is about to quit; the preference store is flushed after every component ran this.
     virtual void OnApplicationQuit() {}
-    /// After a template is cloned: repoint references into the original's hierarchy at the clone.
+    /// After a template is cloned, once every Ref of the clone points into it (the engine repoints
+    /// those itself): for references held in other forms.
     virtual void RemapReferences(const std::function<GameObject*(const GameObject*)>& /*map*/) {}
 
     GameObject& gameObject() const { return *owner_; }
@@ -95,6 +96,7 @@ class Component : public std::enable_shared_from_this<Component> {
   private:
     friend class GameObject;
     friend class Engine;
+    friend Engine* detail::HostOf(const Component&);
     GameObject* owner_ = nullptr;  // the owning object outlives its components
     const char* typeName_ = "Component";
     int executionOrder_ = 0;
@@ -434,6 +436,7 @@ class Engine {
   private:
     friend class GameObject;
     friend class Component;
+    friend detail::CloneScope* detail::ActiveCloneScope(const Engine&);
     struct Scheduled;
 
     void Adopt(std::shared_ptr<GameObject> object, GameObject* parent);
@@ -469,6 +472,8 @@ class Engine {
     bool IsScheduled(RoutineId id) const;
     double Now(TimeBase base) const;
 
+    // Declared first, so that handles released while the members below go can still ask it.
+    detail::CloneScope* cloneScope_ = nullptr;  // the Instantiate under way
     Log log_;
     Registry registry_;
     std::filesystem::path dataDir_;

@@ -1,6 +1,6 @@
 #pragma once
-// Public operations by name ("GameSettingsUI.ToggleMusic"): what buttons and editor events are
-// wired to, and what a script may call. Each component type registers its own with Bind.
+// Public operations by name ("GameSettingsUI.ToggleMusic"): what the scene builders wire buttons
+// to, and what a scenario script may call. Each component type registers its own with Bind.
 #include <functional>
 #include <map>
 #include <string>

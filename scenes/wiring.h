@@ -1,5 +1,5 @@
 #pragma once
-// Scene wiring by operation name, as an editor event list would hold it.
+// Scene wiring: a button's click runs a public operation on a component of the scene.
 #include <string_view>
 
 #include "platform/event.h"

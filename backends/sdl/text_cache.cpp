@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "backends/sdl/visible_text.h"
+#include "platform/rich_text.h"
 
 namespace farm {
 
@@ -13,23 +14,12 @@ void Combine(size_t& h, size_t v) {
     h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
 }
 
-int WrappedAlign(TextAlign align) {
-    switch (align) {
-        case TextAlign::Left:
-            return TTF_WRAPPED_ALIGN_LEFT;
-        case TextAlign::Right:
-            return TTF_WRAPPED_ALIGN_RIGHT;
-        case TextAlign::Center:
-            break;
-    }
-    return TTF_WRAPPED_ALIGN_CENTER;
-}
-
 }  // namespace
 
 size_t TextCache::Hash(const TextKey& key) {
     size_t h = std::hash<std::string_view>{}(key.text);
     Combine(h, static_cast<size_t>(key.pixelSize));
+    Combine(h, std::hash<float>{}(key.fontSize));
     Combine(h, key.bold ? 1 : 0);
     Combine(h, static_cast<size_t>(key.wrapWidth));
     Combine(h, static_cast<size_t>(key.maxVisible));
@@ -38,8 +28,9 @@ size_t TextCache::Hash(const TextKey& key) {
 }
 
 bool TextCache::Matches(const Entry& e, const TextKey& key) {
-    return e.pixelSize == key.pixelSize && e.bold == key.bold && e.wrapWidth == key.wrapWidth &&
-           e.maxVisible == key.maxVisible && e.align == key.align && e.text == key.text;
+    return e.pixelSize == key.pixelSize && e.fontSize == key.fontSize && e.bold == key.bold &&
+           e.wrapWidth == key.wrapWidth && e.maxVisible == key.maxVisible && e.align == key.align &&
+           e.text == key.text;
 }
 
 TextTexture TextCache::Get(const TextKey& asked) {
@@ -59,22 +50,20 @@ TextTexture TextCache::Get(const TextKey& asked) {
     if (entries_.size() >= capacity_) EvictOldest();
     int width = 0, height = 0;
     TexturePtr texture = Render(key, width, height);
-    entries_.push_front(Entry{hash, std::string(key.text), key.pixelSize, key.bold, key.wrapWidth,
-                              key.maxVisible, key.align, std::move(texture), width, height});
+    entries_.push_front(Entry{hash, std::string(key.text), key.pixelSize, key.fontSize, key.bold,
+                              key.wrapWidth, key.maxVisible, key.align, std::move(texture), width,
+                              height});
     index_.emplace(hash, entries_.begin());
     const Entry& e = entries_.front();
     return {e.texture.get(), e.width, e.height};
 }
 
 TexturePtr TextCache::Render(const TextKey& key, int& width, int& height) {
-    VisibleText(key.text, key.maxVisible < 0 ? INT_MAX : key.maxVisible, visible_);
-    if (visible_.empty()) return nullptr;
-    TTF_Font* font = fonts_.Get(key.pixelSize, key.bold);
-    if (!font) return nullptr;
-    TTF_SetFontWrappedAlign(font, WrappedAlign(key.align));
-    SurfacePtr surface(
-        TTF_RenderUTF8_Blended_Wrapped(font, visible_.c_str(), SDL_Color{255, 255, 255, 255},
-                                       static_cast<Uint32>(key.wrapWidth > 0 ? key.wrapWidth : 0)));
+    ParseRichText(key.text, key.fontSize > 0 ? key.fontSize : float(key.pixelSize), runs_);
+    if (key.maxVisible >= 0) CutRuns(runs_, key.maxVisible);
+    if (runs_.empty()) return nullptr;
+    SurfacePtr surface =
+        RenderStyledRuns(fonts_, runs_, key.pixelSize, key.bold, key.wrapWidth, key.align);
     if (!surface) return nullptr;
     TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
     if (!texture) return nullptr;

@@ -7,17 +7,18 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "backends/sdl/font_cache.h"
 #include "backends/sdl/sdl_handles.h"
+#include "backends/sdl/styled_text.h"
 
 namespace farm {
-
-enum class TextAlign { Left, Center, Right };
 
 struct TextKey {
     std::string_view text;  ///< as the label holds it (tags included)
     int pixelSize = 0;
+    float fontSize = 0;  ///< the label's size in its own units, for <size=N> tags
     bool bold = false;
     int wrapWidth = 0;    ///< pixels; 0 = lines break only at '\n'
     int maxVisible = -1;  ///< code points shown; negative = all
@@ -50,6 +51,7 @@ class TextCache {
         size_t hash;
         std::string text;
         int pixelSize;
+        float fontSize;
         bool bold;
         int wrapWidth;
         int maxVisible;
@@ -68,7 +70,7 @@ class TextCache {
     size_t capacity_;
     Lru entries_;  // most recently used first
     std::unordered_multimap<size_t, Lru::iterator> index_;
-    std::string visible_;  // scratch for the shown part of a text
+    std::vector<TextRun> runs_;  // scratch: the styled runs of the text being rendered
     uint64_t hits_ = 0;
     uint64_t misses_ = 0;
 };

@@ -32,6 +32,7 @@ void SdlRenderer::DrawText(const UiDrawItem& item) {
     TextKey key;
     key.text = label->text;
     key.pixelSize = static_cast<int>(std::lround(label->fontSize * item.scaleFactor));
+    key.fontSize = label->fontSize;
     key.bold = label->bold;
     key.wrapWidth = label->wrap ? static_cast<int>(std::lround(rectW)) : 0;
     key.maxVisible = label->maxVisibleCharacters;

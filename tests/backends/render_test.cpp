@@ -379,8 +379,32 @@ TEST_F(TextDrawTest, ColourBoldAndTagsShowAsTheyShould) {
     t.bold = true;
     Box bold = Draw(t);
     EXPECT_GT(bold.width(), regular.width());
+    // The tags are not drawn as text; the pair they enclose is drawn bold.
     Text& tagged = NewText("<b>MM</b>MM", 60);
-    EXPECT_EQ(Draw(tagged).width(), regular.width());  // the tags are not drawn
+    Box mixed = Draw(tagged);
+    EXPECT_GT(mixed.width(), regular.width());
+    EXPECT_LT(mixed.width(), bold.width());
+}
+
+TEST_F(TextDrawTest, StyledRunsDrawTheirStyleAndNotTheirTags) {
+    Text& plain = NewText("ab", 60);
+    Box ab = Draw(plain);
+    Text& underlined = NewText("<u>ab</u>", 60);
+    Box u = Draw(underlined);
+    EXPECT_NEAR(u.width(), ab.width(), 6) << "two letters shown, not the nine of the source";
+    EXPECT_GT(u.maxY, ab.maxY) << "the underline lies below the letters";
+    // A coloured run keeps its colour under a white label.
+    Text& coloured = NewText("<color=#ff0000>MM</color>MM", 60);
+    lists_.ui.clear();
+    AddUi(coloured, 100, 300, 1180, 400);
+    Picture p = Frame();
+    EXPECT_GT(p.Count(0, 0, 1280, 720, IsRed), 300);
+    EXPECT_GT(p.Count(0, 0, 1280, 720, IsWhite), 300);
+    // A typing effect part way shows as many letters as it counts.
+    Text& typed = NewText("<b>ab</b>cd", 60);
+    typed.maxVisibleCharacters = 2;
+    Text& boldAb = NewText("<b>ab</b>", 60);
+    EXPECT_EQ(Draw(typed).width(), Draw(boldAb).width());
 }
 
 TEST_F(TextDrawTest, FontSizeFollowsTheScaleFactor) {

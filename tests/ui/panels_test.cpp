@@ -62,7 +62,7 @@ class ErrorUITest : public EngineTest {
     Overlay Build(const std::string& name) {
         Overlay o{};
         o.root = &engine().CreateObject(name);
-        o.root->SetActive(false);  // wired first, as the editor would, then woken
+        o.root->SetActive(false);  // wired first, as a scene builder does, then woken
         for (const char* face : {"Check", "Loading", "Error", "Congratulation", "Update"})
             o.faces[face] = &engine().CreateObject(face, o.root);
         o.text = &o.faces["Error"]->AddComponent<Text>();
