@@ -12,22 +12,31 @@ namespace {
 void BuildSprites(Engine& engine, DrawLists& out) {
     auto& renderers = out.scratch.renderers;
     auto& keys = out.scratch.keys;
-    renderers.clear();
     keys.clear();
     out.sprites.clear();
-    engine.FindAll(renderers);  // scene order
+    // The enabled renderers as the engine keeps them, in last frame's drawing order while nobody
+    // was enabled or disabled since: a still scene is found sorted and needs no sort.
+    const uint64_t changes = engine.EnabledChanges<SpriteRenderer>();
+    if (changes != out.scratch.listChanges) {
+        const auto& enabled = engine.Enabled<SpriteRenderer>();
+        renderers.assign(enabled.begin(), enabled.end());
+        out.scratch.listChanges = changes;
+    }
     const SortingLayers& layers = engine.Get<SortingLayers>();
     for (size_t i = 0; i < renderers.size(); ++i) {
         const SpriteRenderer* r = renderers[i];
-        if (!r->enabled() || !r->sprite) continue;
-        keys.push_back({layers.IndexOf(r->sortingLayer), r->sortingOrder, static_cast<int>(i)});
+        if (!r->sprite) continue;
+        keys.push_back({layers.IndexOf(r->sortingLayer), r->sortingOrder,
+                        engine.SceneIndex(r->gameObject()), static_cast<int>(i)});
     }
-    // The scene index makes every key unique, so an unstable sort keeps scene order among equals.
-    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+    // The scene index makes every key unique: the order is the same whatever order they came in.
+    auto before = [](const auto& a, const auto& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
-        return a.index < b.index;
-    });
+        return a.scene < b.scene;
+    };
+    if (!std::is_sorted(keys.begin(), keys.end(), before))
+        std::sort(keys.begin(), keys.end(), before);
     for (const auto& key : keys) {
         const SpriteRenderer& r = *renderers[static_cast<size_t>(key.index)];
         const GameObject& o = r.gameObject();
@@ -85,6 +94,13 @@ void BuildDrawLists(Engine& engine, DrawLists& out) {
     BuildSprites(engine, out);
     out.ui.clear();
     WalkUi(engine, out.scratch.canvases, [&out](const UiVisit& v) { AddUiItem(v, out); });
+    // Kept in drawing order for the next frame's check.
+    std::vector<SpriteRenderer*>& renderers = out.scratch.renderers;
+    if (out.scratch.order.size() < renderers.size()) out.scratch.order.resize(renderers.size());
+    size_t n = 0;
+    for (const SpriteDrawItem& item : out.sprites)
+        out.scratch.order[n++] = const_cast<SpriteRenderer*>(item.renderer);
+    if (n == renderers.size()) std::copy_n(out.scratch.order.begin(), n, renderers.begin());
 }
 
 }  // namespace farm

@@ -2,6 +2,7 @@
 // What a frame draws, in drawing order: world sprites through the camera, then the UI canvas over
 // them. Built by the engine from the scene; a renderer back end only walks these lists. The lists
 // keep their capacity from frame to frame.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -46,9 +47,14 @@ struct DrawLists {
     /// Working memory of BuildDrawLists, kept between frames.
     struct Scratch {
         struct SpriteKey {
-            int layer, order, index;
+            int layer, order;
+            uint64_t scene;
+            int index;
         };
-        std::vector<SpriteRenderer*> renderers;
+        std::vector<SpriteRenderer*> renderers;  ///< last frame's drawing order
+        std::vector<SpriteRenderer*> order;
+        uint64_t listChanges =
+            ~0ull;  ///< of the engine's renderer list when `renderers` was filled
         std::vector<SpriteKey> keys;
         std::vector<Canvas*> canvases;
     } scratch;

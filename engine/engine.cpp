@@ -18,6 +18,10 @@ std::string TypeLabel(const std::type_info& type) {
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
+bool Engine::LiveBefore(const LiveEntry& a, const LiveEntry& b) {
+    return a.order != b.order ? a.order < b.order : a.serial < b.serial;
+}
+
 bool Engine::RunsBefore(const Component* a, const Component* b) {
     if (a->executionOrder_ != b->executionOrder_) return a->executionOrder_ < b->executionOrder_;
     return a->serial_ < b->serial_;
@@ -99,8 +103,9 @@ Engine::~Engine() {
     // Components see their disable and destroy hooks while every service still exists; what
     // those hooks destroy or load waits for a settle that never comes.
     BeginDispatch();
-    for (size_t i = roots_.size(); i-- > 0;) DestroyNow(*roots_[i]);
-    roots_.clear();
+    for (size_t i = roots_.raw().size(); i-- > 0;)
+        if (auto root = roots_.raw()[i]) DestroyNow(*root);
+    roots_.Clear();
     for (auto& s : scheduled_)
         if (s->handle) s->handle.destroy();
     scheduled_.clear();
@@ -116,7 +121,8 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
 void Engine::Adopt(std::shared_ptr<GameObject> object, GameObject* parent) {
     object->parent_ = parent;
     GameObject& ref = *object;
-    (parent ? parent->children_ : roots_).push_back(std::move(object));
+    (parent ? parent->children_ : roots_).Add(std::move(object));
+    ++structureChanges_;
     ref.RefreshActive(parent ? parent->activeInHierarchy_ : true);
 }
 
@@ -155,7 +161,7 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
                                      detail::CloneScope::Clone{c, copy});
                 to.Attach(std::move(copy), c->executionOrder_, c->typeName_, c->cloner_);
             }
-            for (const auto& child : from.children_)
+            for (const auto& child : from.children())
                 if (!child->destroyed_) clone(*child, &to);
             return to;
         };
@@ -184,7 +190,7 @@ void Engine::Destroy(GameObject* object) {
     if (!object || object->destroyed_) return;
     std::function<void(GameObject&)> mark = [&](GameObject& o) {
         o.destroyed_ = true;
-        for (auto& c : o.children_) mark(*c);
+        for (auto& c : o.children()) mark(*c);
     };
     mark(*object);
     destroyObjects_.push_back(object->weak_from_this());
@@ -208,7 +214,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 GameObject* Engine::Find(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view head = path.substr(0, slash);
-    for (const auto& root : roots_)
+    for (const auto& root : roots())
         if (!root->destroyed_ && root->name_ == head)
             return slash == std::string_view::npos ? root.get()
                                                    : root->Find(path.substr(slash + 1));
@@ -218,27 +224,55 @@ GameObject* Engine::Find(std::string_view path) const {
 void Engine::Wake(Component& c) {
     if (c.awoken_ || c.destroyed_) return;
     c.awoken_ = true;
-    live_.insert(std::upper_bound(live_.begin(), live_.end(), &c, RunsBefore), &c);
+    LiveEntry entry{c.executionOrder_, c.serial_, &c};
+    live_.insert(std::upper_bound(live_.begin(), live_.end(), entry, LiveBefore), entry);
     c.Awake();
 }
 
 void Engine::Enable(Component& c) {
     if (!c.awoken_ || c.enableCalled_ || c.destroyed_ || !c.isActiveAndEnabled()) return;
     c.enableCalled_ = true;
+    ListEnabled(c);
     c.OnEnable();
 }
 
 void Engine::Disable(Component& c) {
     if (!c.enableCalled_) return;
     c.enableCalled_ = false;
+    for (detail::ComponentKind* kind : kindList_)
+        if (c.kindMember_ & (1u << kind->id)) kind->Remove(c);
     c.OnDisable();
+}
+
+void Engine::ListEnabled(Component& c) {
+    for (detail::ComponentKind* kind : kindList_) {
+        const auto bit = static_cast<uint8_t>(1u << kind->id);
+        if (!(c.kindChecked_ & bit)) {
+            c.kindChecked_ |= bit;
+            if (kind->Matches(c)) c.kindMember_ |= bit;
+        }
+        if (c.kindMember_ & bit) kind->Add(c);
+    }
+}
+
+uint64_t Engine::SceneIndex(const GameObject& object) {
+    if (indexedAt_ != structureChanges_) {
+        indexedAt_ = structureChanges_;
+        uint64_t next = 0;
+        std::function<void(GameObject&)> number = [&](GameObject& o) {
+            o.sceneIndex_ = next++;
+            for (const auto& child : o.children()) number(*child);
+        };
+        for (const auto& root : roots()) number(*root);
+    }
+    return object.sceneIndex_;
 }
 
 void Engine::CollectSleeping(GameObject& o, std::vector<Component*>& out) {
     if (!o.activeInHierarchy_) return;
     for (auto& c : o.components_)
         if (!c->awoken_ && !c->destroyed_) out.push_back(c.get());
-    for (auto& child : o.children_) CollectSleeping(*child, out);
+    for (auto& child : o.children()) CollectSleeping(*child, out);
 }
 
 // Wakes objects that were built with hooks held back: every component in execution order, each
@@ -263,7 +297,12 @@ void Engine::TearDown(Component& c) {
     StopRoutinesOf(c, true);
     if (c.awoken_) {
         c.awoken_ = false;
-        std::erase(live_, &c);
+        LiveEntry key{c.executionOrder_, c.serial_, &c};
+        auto at = std::lower_bound(live_.begin(), live_.end(), key, LiveBefore);
+        if (at != live_.end() && at->c == &c) {
+            at->c = nullptr;
+            ++liveHoles_;
+        }
         c.OnDestroy();
     }
     c.destroyed_ = true;
@@ -272,10 +311,10 @@ void Engine::TearDown(Component& c) {
 void Engine::DestroyNow(GameObject& o) {
     auto keep = o.shared_from_this();
     o.destroyed_ = true;
-    for (size_t i = o.children_.size(); i-- > 0;) DestroyNow(*o.children_[i]);
+    for (size_t i = o.children_.raw().size(); i-- > 0;)
+        if (auto child = o.children_.raw()[i]) DestroyNow(*child);
     for (auto& c : o.components_) TearDown(*c);
-    auto& list = o.parent_ ? o.parent_->children_ : roots_;
-    std::erase(list, keep);
+    (o.parent_ ? o.parent_->children_ : roots_).Remove(o);
     o.parent_ = nullptr;
 }
 
@@ -345,15 +384,18 @@ void Engine::DoLoadScene(const std::string& name) {
         beforeFirstSceneLoad.Raise();
     }
     std::vector<std::shared_ptr<GameObject>> old;
-    for (auto& root : roots_)
+    for (auto& root : roots())
         if (!root->keepOnLoad_) old.push_back(root);
     for (size_t i = old.size(); i-- > 0;) DestroyNow(*old[i]);
     activeScene_ = name;
-    size_t firstNew = roots_.size();
+    size_t firstNew = roots().size();
     building_ = true;
     scenes_[name](*this);
     building_ = false;
-    WakeObjects(std::vector<std::shared_ptr<GameObject>>(roots_.begin() + firstNew, roots_.end()));
+    const auto& built = roots();
+    WakeObjects(std::vector<std::shared_ptr<GameObject>>(
+        built.begin() + static_cast<std::ptrdiff_t>(std::min(firstNew, built.size())),
+        built.end()));
     sceneLoaded.Raise(activeScene_);
     EndDispatch();
 }
@@ -361,7 +403,12 @@ void Engine::DoLoadScene(const std::string& name) {
 // --- frame loop ---
 
 void Engine::SnapshotLive() {
-    frame_.assign(live_.begin(), live_.end());
+    if (liveHoles_ > 0) {
+        std::erase_if(live_, [](const LiveEntry& e) { return e.c == nullptr; });
+        liveHoles_ = 0;
+    }
+    frame_.clear();
+    for (const LiveEntry& e : live_) frame_.push_back(e.c);
 }
 
 template <class F>
@@ -459,8 +506,9 @@ void Engine::Quit() {
     pendingScene_.clear();
     // Objects go first: their OnDestroy may still use what a system frees in its Quit (a
     // physics world and its bodies, an audio device and its voices).
-    for (size_t i = roots_.size(); i-- > 0;) DestroyNow(*roots_[i]);
-    roots_.clear();
+    for (size_t i = roots_.raw().size(); i-- > 0;)
+        if (auto root = roots_.raw()[i]) DestroyNow(*root);
+    roots_.Clear();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Quit(*this);
     EndDispatch();
     prefs_->Flush();

@@ -2,6 +2,29 @@
 
 namespace farm {
 
+void SiblingList::Add(std::shared_ptr<GameObject> object) {
+    object->siblingIndex_ = items_.size();
+    items_.push_back(std::move(object));
+}
+
+void SiblingList::Remove(const GameObject& object) {
+    size_t at = object.siblingIndex_;
+    if (at >= items_.size() || items_[at].get() != &object) {
+        // Not where it was numbered: look for it (never expected, kept for safety).
+        at = 0;
+        while (at < items_.size() && items_[at].get() != &object) ++at;
+        if (at == items_.size()) return;
+    }
+    items_[at].reset();
+    ++holes_;
+}
+
+void SiblingList::Compact() const {
+    std::erase(items_, nullptr);
+    for (size_t i = 0; i < items_.size(); ++i) items_[i]->siblingIndex_ = i;
+    holes_ = 0;
+}
+
 GameObject::GameObject(Engine& engine, std::string name)
     : engine_(engine), name_(std::move(name)) {}
 
@@ -41,10 +64,9 @@ void GameObject::RefreshActive(bool parentActive) {
             }
         }
     }
-    for (size_t i = 0; i < children_.size(); ++i) {
-        auto child = children_[i];
-        child->RefreshActive(activeInHierarchy_);
-    }
+    const auto& kids = children_.items();
+    for (size_t i = 0; i < kids.size(); ++i)
+        if (auto child = kids[i]) child->RefreshActive(activeInHierarchy_);
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
@@ -56,10 +78,10 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();
     auto self = shared_from_this();
-    auto& from = parent_ ? parent_->children_ : engine_.roots_;
-    std::erase(from, self);
+    (parent_ ? parent_->children_ : engine_.roots_).Remove(*this);
     parent_ = parent;
-    (parent ? parent->children_ : engine_.roots_).push_back(self);
+    (parent ? parent->children_ : engine_.roots_).Add(self);
+    ++engine_.structureChanges_;
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -78,7 +100,7 @@ GameObject* GameObject::Find(std::string_view path) const {
         size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         const GameObject* next = nullptr;
-        for (const auto& c : at->children_)
+        for (const auto& c : at->children())
             if (!c->destroyed_ && c->name_ == part) {
                 next = c.get();
                 break;

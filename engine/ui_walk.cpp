@@ -6,13 +6,15 @@ namespace farm {
 
 void CollectCanvases(Engine& engine, std::vector<Canvas*>& out) {
     out.clear();
-    engine.FindAll(out);
-    std::erase_if(
-        out, [](const Canvas* c) { return !c->enabled() || !IsRootCanvasObject(c->gameObject()); });
-    // Insertion sort: stable without the scratch memory std::stable_sort asks for.
+    for (Canvas* c : engine.Enabled<Canvas>())
+        if (IsRootCanvasObject(c->gameObject())) out.push_back(c);
+    // By sorting order, scene order among equals. Insertion sort: few canvases, no scratch.
+    auto before = [&engine](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return engine.SceneIndex(a->gameObject()) < engine.SceneIndex(b->gameObject());
+    };
     for (size_t i = 1; i < out.size(); ++i)
-        for (size_t j = i; j > 0 && out[j - 1]->sortingOrder > out[j]->sortingOrder; --j)
-            std::swap(out[j - 1], out[j]);
+        for (size_t j = i; j > 0 && before(out[j], out[j - 1]); --j) std::swap(out[j - 1], out[j]);
 }
 
 }  // namespace farm

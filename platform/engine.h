@@ -1,6 +1,7 @@
 #pragma once
 // The engine host as components see it: scene objects, components and their hooks, the scene,
 // routines, delayed calls, time, log and the engine's registry of process-wide services.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -26,6 +27,48 @@ class PreferenceStore;
 class PrivateFiles;
 
 enum class TimeBase { Game, Unscaled, Real };
+
+/// Children of an object, or the scene's roots, in order. Taking one out costs O(1): its place
+/// is left empty and the list closes up the next time it is read.
+class SiblingList {
+  public:
+    const std::vector<std::shared_ptr<GameObject>>& items() const {
+        if (holes_ > 0) Compact();
+        return items_;
+    }
+    void Add(std::shared_ptr<GameObject> object);
+    /// Empties the place of `object` (which must be in this list).
+    void Remove(const GameObject& object);
+    void Clear() {
+        items_.clear();
+        holes_ = 0;
+    }
+    /// The places as they stand, empty ones included (nullptr), for walks that take objects out.
+    const std::vector<std::shared_ptr<GameObject>>& raw() const { return items_; }
+
+  private:
+    void Compact() const;
+    mutable std::vector<std::shared_ptr<GameObject>> items_;
+    mutable size_t holes_ = 0;
+};
+
+namespace detail {
+/// Most kinds of component the engine lists by enabled state (see Engine::Enabled).
+inline constexpr int kMaxKinds = 8;
+class ComponentKind {
+  public:
+    virtual ~ComponentKind() = default;
+    /// Adds `c` when it is of this kind; false when it is not.
+    virtual bool Matches(Component& c) const = 0;
+    virtual void Add(Component& c) = 0;
+    virtual void Remove(Component& c) = 0;
+    int id = 0;
+    /// Counts additions and removals: a reader that keeps an order knows when to look again.
+    uint64_t changes = 0;
+};
+template <class T>
+class ComponentKindOf;
+}  // namespace detail
 
 /// Base of every component. Hooks are listed in the order the engine calls them within a frame;
 /// a component overrides only those it needs and never calls the base.
@@ -97,6 +140,8 @@ class Component : public std::enable_shared_from_this<Component> {
     friend class GameObject;
     friend class Engine;
     friend Engine* detail::HostOf(const Component&);
+    template <class>
+    friend class detail::ComponentKindOf;
     GameObject* owner_ = nullptr;  // the owning object outlives its components
     const char* typeName_ = "Component";
     int executionOrder_ = 0;
@@ -107,6 +152,9 @@ class Component : public std::enable_shared_from_this<Component> {
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
     bool destroyed_ = false;
+    uint8_t kindChecked_ = 0;  // kinds this component was tested against
+    uint8_t kindMember_ = 0;   // kinds it belongs to
+    int32_t kindSlot_[detail::kMaxKinds] = {-1, -1, -1, -1, -1, -1, -1, -1};
 };
 
 namespace detail {
@@ -147,7 +195,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     bool IsDestroyed() const { return destroyed_; }
 
     GameObject* parent() const { return parent_; }
-    const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+    const std::vector<std::shared_ptr<GameObject>>& children() const { return children_.items(); }
     /// Moves under `parent` (nullptr: a root). Keeps the world position when asked.
     void SetParent(GameObject* parent, bool worldPositionStays = true);
     /// A descendant by relative path "a/b/c" (inactive ones included); nullptr when absent.
@@ -195,7 +243,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return nullptr;
         if (T* t = GetComponent<T>()) return t;
-        for (const auto& child : children_)
+        for (const auto& child : children())
             if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
@@ -203,7 +251,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         GetComponents(out);
-        for (const auto& child : children_) child->GetComponentsInChildren(out, includeInactive);
+        for (const auto& child : children()) child->GetComponentsInChildren(out, includeInactive);
     }
     /// This object first, then its parents.
     template <class T>
@@ -217,6 +265,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   private:
     friend class Engine;
     friend class Component;
+    friend class SiblingList;
     void Attach(std::shared_ptr<Component> c, int order, const char* typeName,
                 std::shared_ptr<Component> (*cloner)(const Component&) = nullptr);
     void RefreshActive(bool parentActive);
@@ -224,8 +273,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     Engine& engine_;
     std::string name_;
     GameObject* parent_ = nullptr;  // non-owning: the parent owns this object
-    std::vector<std::shared_ptr<GameObject>> children_;
+    SiblingList children_;
     std::vector<std::shared_ptr<Component>> components_;
+    mutable size_t siblingIndex_ = 0;  // place in the parent's list (or the roots)
+    uint64_t sceneIndex_ = 0;          // depth-first place in the scene, see Engine::SceneIndex
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;
@@ -355,24 +406,39 @@ class Engine {
     void Destroy(Component* component);
     /// Keeps a root object across scene loads.
     void DontDestroyOnLoad(GameObject& object);
-    const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
+    const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_.items(); }
     /// An object by path "Root/Child" (inactive ones included).
     GameObject* Find(std::string_view path) const;
 
     /// The first component of a type in the scene: active ones first, then (when asked) inactive.
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
-        for (const auto& root : roots_)
+        for (const auto& root : roots())
             if (T* t = root->GetComponentInChildren<T>(false)) return t;
         if (includeInactive)
-            for (const auto& root : roots_)
+            for (const auto& root : roots())
                 if (T* t = root->GetComponentInChildren<T>(true)) return t;
         return nullptr;
     }
     template <class T>
     void FindAll(std::vector<T*>& out, bool includeInactive = false) const {
-        for (const auto& root : roots_) root->GetComponentsInChildren(out, includeInactive);
+        for (const auto& root : roots()) root->GetComponentsInChildren(out, includeInactive);
     }
+
+    /// Every awake, active and enabled component of kind T (T or derived from it), kept as
+    /// components are enabled and disabled: systems read it in place of walking the scene. In no
+    /// particular order; valid until the next enable or disable.
+    template <class T>
+    const std::vector<T*>& Enabled();
+    /// How often the list of kind T changed; equal counts mean the same members.
+    template <class T>
+    uint64_t EnabledChanges() {
+        Enabled<T>();
+        return kinds_.at(typeid(T))->changes;
+    }
+    /// The object's depth-first place in the scene (roots in order, each before its children):
+    /// for sorting in scene order without walking the scene every frame.
+    uint64_t SceneIndex(const GameObject& object);
 
     // --- scenes ---
     using SceneBuilder = std::function<void(Engine&)>;
@@ -443,8 +509,12 @@ class Engine {
     void Wake(Component& c);
     void Enable(Component& c);
     void Disable(Component& c);
+    /// Puts an enabled component on the lists of the kinds it belongs to.
+    void ListEnabled(Component& c);
     void WakeObjects(const std::vector<std::shared_ptr<GameObject>>& objects);
     static bool RunsBefore(const Component* a, const Component* b);
+    struct LiveEntry;
+    static bool LiveBefore(const LiveEntry& a, const LiveEntry& b);
     void CollectSleeping(GameObject& o, std::vector<Component*>& out);
     void RunDestroyQueue();
     void DestroyNow(GameObject& o);
@@ -492,8 +562,20 @@ class Engine {
     bool firstSceneLoaded_ = false;
     bool building_ = false;
 
-    std::vector<std::shared_ptr<GameObject>> roots_;
-    std::vector<Component*> live_;   // awake, not destroyed; sorted by execution order, then age
+    SiblingList roots_;
+    // Awake, not destroyed; sorted by execution order, then age. A component torn down leaves
+    // its place empty (c == nullptr) until the next frame closes the list up.
+    struct LiveEntry {
+        int order;
+        unsigned long long serial;
+        Component* c;
+    };
+    std::vector<LiveEntry> live_;
+    size_t liveHoles_ = 0;
+    std::unordered_map<std::type_index, std::unique_ptr<detail::ComponentKind>> kinds_;
+    std::vector<detail::ComponentKind*> kindList_;
+    uint64_t structureChanges_ = 1;  // objects added or moved
+    uint64_t indexedAt_ = 0;         // structureChanges_ when SceneIndex last numbered
     std::vector<Component*> frame_;  // this frame's snapshot of live_
     std::vector<std::weak_ptr<GameObject>> destroyObjects_;
     std::vector<std::weak_ptr<Component>> destroyComponents_;
@@ -513,6 +595,52 @@ class Engine {
 
 inline Engine& Component::engine() const {
     return owner_->engine();
+}
+
+namespace detail {
+template <class T>
+class ComponentKindOf final : public ComponentKind {
+  public:
+    bool Matches(Component& c) const override { return dynamic_cast<T*>(&c) != nullptr; }
+    void Add(Component& c) override {
+        if (c.kindSlot_[id] >= 0) return;
+        c.kindSlot_[id] = static_cast<int32_t>(items.size());
+        items.push_back(dynamic_cast<T*>(&c));
+        owners.push_back(&c);
+        ++changes;
+    }
+    void Remove(Component& c) override {
+        const int32_t slot = c.kindSlot_[id];
+        if (slot < 0) return;
+        const size_t at = static_cast<size_t>(slot);
+        items[at] = items.back();
+        owners[at] = owners.back();
+        owners[at]->kindSlot_[id] = slot;
+        items.pop_back();
+        owners.pop_back();
+        c.kindSlot_[id] = -1;
+        ++changes;
+    }
+    std::vector<T*> items;
+    std::vector<Component*> owners;
+};
+}  // namespace detail
+
+template <class T>
+const std::vector<T*>& Engine::Enabled() {
+    auto it = kinds_.find(typeid(T));
+    if (it == kinds_.end()) {
+        if (kindList_.size() >= static_cast<size_t>(detail::kMaxKinds))
+            throw std::logic_error("Engine: too many listed component kinds");
+        auto kind = std::make_unique<detail::ComponentKindOf<T>>();
+        kind->id = static_cast<int>(kindList_.size());
+        kindList_.push_back(kind.get());
+        it = kinds_.emplace(typeid(T), std::move(kind)).first;
+        // The components enabled before anybody asked.
+        for (const LiveEntry& e : live_)
+            if (e.c && e.c->enableCalled_) ListEnabled(*e.c);
+    }
+    return static_cast<detail::ComponentKindOf<T>*>(it->second.get())->items;
 }
 
 }  // namespace farm
