@@ -9,6 +9,19 @@ namespace farm {
 
 namespace {
 
+// World position, rotation and scale in one walk up the parents (the same sums as position(),
+// rotation() and lossyScale(), each of which walks them again).
+void WorldPose(const GameObject& o, Vec3& position, Quat& rotation, Vec3& scale) {
+    position = o.localPosition;
+    rotation = o.localRotation;
+    scale = o.localScale;
+    for (const GameObject* p = o.parent(); p; p = p->parent()) {
+        position = p->localRotation.Rotate(position.Scale(p->localScale)) + p->localPosition;
+        rotation = p->localRotation * rotation;
+        scale = p->localScale.Scale(scale);
+    }
+}
+
 void BuildSprites(Engine& engine, DrawLists& out) {
     auto& renderers = out.scratch.renderers;
     auto& keys = out.scratch.keys;
@@ -23,11 +36,19 @@ void BuildSprites(Engine& engine, DrawLists& out) {
         out.scratch.listChanges = changes;
     }
     const SortingLayers& layers = engine.Get<SortingLayers>();
+    // Neighbours mostly share a sorting layer: its index is looked up again only when the name
+    // changes.
+    const std::string* lastName = nullptr;
+    int lastLayer = 0;
     for (size_t i = 0; i < renderers.size(); ++i) {
         const SpriteRenderer* r = renderers[i];
         if (!r->sprite) continue;
-        keys.push_back({layers.IndexOf(r->sortingLayer), r->sortingOrder,
-                        engine.SceneIndex(r->gameObject()), static_cast<int>(i)});
+        if (!lastName || *lastName != r->sortingLayer) {
+            lastName = &r->sortingLayer;
+            lastLayer = layers.IndexOf(r->sortingLayer);
+        }
+        keys.push_back(
+            {lastLayer, r->sortingOrder, engine.SceneIndex(r->gameObject()), static_cast<int>(i)});
     }
     // The scene index makes every key unique: the order is the same whatever order they came in.
     auto before = [](const auto& a, const auto& b) {
@@ -41,12 +62,14 @@ void BuildSprites(Engine& engine, DrawLists& out) {
         const SpriteRenderer& r = *renderers[static_cast<size_t>(key.index)];
         const GameObject& o = r.gameObject();
         Vec2 base = r.drawSize.x > 0 && r.drawSize.y > 0 ? r.drawSize : r.sprite->worldSize();
-        Vec3 scale = o.lossyScale();
+        Vec3 position, scale;
+        Quat rotation;
+        WorldPose(o, position, rotation, scale);
         SpriteDrawItem item;
         item.renderer = &r;
         item.sprite = r.sprite.get();
-        item.position = o.position();
-        item.rotationZ = o.rotation().EulerZ();
+        item.position = position;
+        item.rotationZ = rotation.EulerZ();
         item.size = {base.x * scale.x, base.y * scale.y};
         item.pivot = r.sprite->pivot;
         item.color = r.color;

@@ -57,24 +57,24 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     return {u * s.width, v * s.height, world.z - centre.z};
 }
 
-namespace {
-
-Camera* FindCamera(const GameObject& o, bool taggedOnly) {
-    if (!o.activeInHierarchy() || o.IsDestroyed()) return nullptr;
-    if (!taggedOnly || o.tag == "MainCamera")
-        if (Camera* c = o.GetComponent<Camera>(); c && c->enabled()) return c;
-    for (const auto& child : o.children())
-        if (Camera* c = FindCamera(*child, taggedOnly)) return c;
-    return nullptr;
-}
-
-}  // namespace
-
+// The enabled cameras as the engine lists them: the first in scene order tagged "MainCamera",
+// else the first in scene order.
 Camera* Camera::Main(Engine& engine) {
-    for (bool taggedOnly : {true, false})
-        for (const auto& root : engine.roots())
-            if (Camera* c = FindCamera(*root, taggedOnly)) return c;
-    return nullptr;
+    Camera* tagged = nullptr;
+    Camera* any = nullptr;
+    uint64_t taggedAt = 0, anyAt = 0;
+    for (Camera* c : engine.Enabled<Camera>()) {
+        const uint64_t at = engine.SceneIndex(c->gameObject());
+        if (!any || at < anyAt) {
+            any = c;
+            anyAt = at;
+        }
+        if (c->gameObject().tag == "MainCamera" && (!tagged || at < taggedAt)) {
+            tagged = c;
+            taggedAt = at;
+        }
+    }
+    return tagged ? tagged : any;
 }
 
 }  // namespace farm
