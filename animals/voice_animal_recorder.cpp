@@ -147,8 +147,9 @@ void VoiceAnimalRecorder::Confirm() {
                          files.WriteAllAtomic(path, _lastCompressedBytes);
     if (!written) {
         // Keys and listeners keep pointing at the previous voice, which is still whole on disk.
-        engine().log().Error(std::string(kPrefix) + "the voice for " +
-                             VoiceAnimalTypeName(animalType) + " was not saved.");
+        // The failed write has logged its error; this says what it means for the game.
+        engine().log().Warning(std::string(kPrefix) + "the voice for " +
+                               VoiceAnimalTypeName(animalType) + " was not saved.");
         return;
     }
 

@@ -263,11 +263,18 @@ bool PreferenceStore::Flush() {
     backupTarget_ = true;
     if (!file_io::SyncFolder(folder, error)) return Fail(error);
     dirty_ = false;
+    if (failing_) {
+        failing_ = false;
+        log_.Info(std::string(kPrefix) + "flush of " + Quote(file_) + " works again");
+    }
     return true;
 }
 
 bool PreferenceStore::Fail(const std::string& error) {
+    if (failing_) return false;
+    failing_ = true;
     log_.Error(std::string(kPrefix) + "flush of " + Quote(file_) + " failed: " + error);
+    OnWriteFailed.Raise(error);
     return false;
 }
 

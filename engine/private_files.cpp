@@ -57,8 +57,20 @@ bool PrivateFiles::WriteAllAtomic(const std::filesystem::path& path,
     std::filesystem::path full;
     if (!Resolve(path, full)) return false;
     std::string error;
-    if (file_io::ReplaceAtomically(full, bytes, error)) return true;
-    log_.Error(std::string(kPrefix) + "write of '" + full.string() + "' failed: " + error);
+    if (file_io::ReplaceAtomically(full, bytes, error)) {
+        failing_ = false;
+        return true;
+    }
+    return Failed("write of '" + full.string() + "' failed: " + error);
+}
+
+bool PrivateFiles::Failed(const std::string& error) {
+    // Each failed write is its own loss, so each is logged; the player is told once per run.
+    log_.Error(std::string(kPrefix) + error);
+    if (!failing_) {
+        failing_ = true;
+        OnWriteFailed.Raise(error);
+    }
     return false;
 }
 
@@ -75,9 +87,7 @@ bool PrivateFiles::CreateDirectories(const std::filesystem::path& path) {
     std::error_code ec;
     std::filesystem::create_directories(full, ec);
     if (!ec) return true;
-    log_.Error(std::string(kPrefix) + "cannot create folder '" + full.string() +
-               "': " + ec.message());
-    return false;
+    return Failed("cannot create folder '" + full.string() + "': " + ec.message());
 }
 
 }  // namespace farm

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/event.h"
 #include "platform/log.h"
 
 namespace farm {
@@ -43,9 +44,13 @@ class PreferenceStore {
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    /// Writes the file when anything changed since the last good flush. False (and an error line)
-    /// when the file could not be replaced; memory keeps the values and stays dirty.
+    /// Writes the file when anything changed since the last good flush. False when the file could
+    /// not be replaced; memory keeps the values and stays dirty. A full or read-only disk fails
+    /// every flush, so only the first failure after a good one logs an error and raises
+    /// OnWriteFailed; the next good flush logs that saving works again.
     bool Flush();
+    /// Raised with the reason once per run of failed flushes.
+    Event<const std::string&> OnWriteFailed;
     /// True when memory holds changes the file does not.
     bool IsDirty() const { return dirty_; }
 
@@ -72,6 +77,7 @@ class PreferenceStore {
     bool dirty_ = false;
     /// The file on disk holds a good state, so a flush may turn it into the backup.
     bool backupTarget_ = false;
+    bool failing_ = false;
 };
 
 /// The app's private data folder. Paths are full paths built from Root(); a path that leads out of
@@ -86,16 +92,22 @@ class PrivateFiles {
     bool ReadAll(const std::filesystem::path& path, std::vector<uint8_t>& out) const;
     /// Creates the parent folders and replaces the file atomically (temporary file, fsync, rename,
     /// fsync of the folder). False with an error line on any failure; the old file then stays.
+    /// OnWriteFailed is raised for the first failure after a good write, so the player hears of a
+    /// full disk once.
     bool WriteAllAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+    Event<const std::string&> OnWriteFailed;
     bool Exists(const std::filesystem::path& path) const;
     bool CreateDirectories(const std::filesystem::path& path);
 
   private:
     /// `path` made absolute against the root; false when it lies outside the root.
     bool Resolve(const std::filesystem::path& path, std::filesystem::path& out) const;
+    /// Logs a failed write and raises OnWriteFailed for the first of a run; returns false.
+    bool Failed(const std::string& error);
 
     std::filesystem::path root_;
     Log& log_;
+    bool failing_ = false;
 };
 
 }  // namespace farm

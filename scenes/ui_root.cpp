@@ -1,5 +1,6 @@
 #include "scenes/areas.h"
 #include "scenes/ui_build.h"
+#include "ui/save_failure_notice.h"
 
 namespace farm {
 
@@ -17,6 +18,9 @@ void BuildUiRoot(MainSceneContext& scene) {
 
     GameObject& topBar = MakeUi(engine, "TopBar", canvasObject, UiBox::TopStrip(kTopBarHeight));
     AddImage(topBar, "topbar", palette::kBar).raycastTarget = false;
+
+    // Watches the saves from the first frame; it speaks through the status overlay.
+    engine.CreateObject("SaveFailureNotice", &canvasObject).AddComponent<SaveFailureNotice>();
 
     scene.canvas = &canvasObject;
     scene.topBar = &topBar;

@@ -168,7 +168,11 @@ TEST_F(RecorderTest, AFailedWriteSetsNoKeyAndRaisesNothing) {
     EXPECT_FALSE(engine().prefs().HasKey("VA_LAST_PATH"));
     EXPECT_TRUE(confirmed.empty());
     EXPECT_TRUE(recorder->LastSavedPath().empty());
-    EXPECT_EQ(Logged(LogLevel::Error, "VoiceAnimalRecorder: the voice for Dog was not saved."), 1);
+    EXPECT_EQ(Logged(LogLevel::Warning, "VoiceAnimalRecorder: the voice for Dog was not saved."),
+              1);
+    size_t errors = 0;
+    for (const LogLine& line : engine().log().Lines()) errors += line.level == LogLevel::Error;
+    EXPECT_EQ(errors, 1u) << "one failure, one error line";
     EXPECT_FALSE(engine().log().Contains("Saved compressed voice"));
 }
 

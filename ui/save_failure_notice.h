@@ -1,0 +1,39 @@
+#pragma once
+// Tells the player, once per run of failures, that the farm could not be saved (a full or
+// read-only disk). The store keeps the values in memory and retries, so the game goes on.
+#include "core/localized_label.h"
+#include "platform/engine.h"
+
+namespace farm {
+
+class SaveFailureNotice : public Component {
+  public:
+    static constexpr const char* kTypeName = "SaveFailureNotice";
+
+    /// The message shown on the status overlay, in the current language.
+    LocalizedLabel::Translations message{
+        "Your farm could not be saved: the device is full or read-only. Free some space; the "
+        "game keeps your progress and tries again.",
+        "Не удалось сохранить ферму: память устройства заполнена или закрыта для записи. "
+        "Освободите место; игра сохранит прогресс, как только сможет.",
+        "No se pudo guardar tu granja: el dispositivo está lleno o es de solo lectura. Libera "
+        "espacio; el juego conserva tu progreso y lo vuelve a intentar.",
+        "Não foi possível salvar sua fazenda: o dispositivo está cheio ou é somente leitura. "
+        "Libere espaço; o jogo mantém seu progresso e tenta novamente."};
+
+    SaveFailureNotice() = default;
+    /// A clone copies the message and subscribes on its own when it wakes.
+    SaveFailureNotice(const SaveFailureNotice& o) : Component(o), message(o.message) {}
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    /// Shows the message on the status overlay (or logs that none is there to show it).
+    void Show();
+
+  private:
+    Subscription _prefsFailed;
+    Subscription _filesFailed;
+};
+
+}  // namespace farm
