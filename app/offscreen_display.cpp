@@ -2,6 +2,7 @@
 
 #include "art/build_art.h"
 #include "backends/sdl/sdl_renderer.h"
+#include "backends/sdl/sdl_runtime_textures.h"
 #include "backends/sdl/sdl_window.h"
 #include "engine/draw_list.h"
 #include "platform/render.h"
@@ -22,6 +23,8 @@ class OffscreenDisplay final : public ScenarioDisplay {
         ArtCacheWriter cache = BuildArt(window_->renderer(), textures_, engine.Get<SpriteLibrary>(),
                                         engine.log(), engine.dataDir());
         FinishArtCache(cache, engine.log());
+        engine.Get<RuntimeTextures>().uploader =
+            std::make_shared<SdlRuntimeTextures>(window_->renderer(), textures_);
         Screen& screen = engine.Get<Screen>();
         window_->OutputSize(screen.width, screen.height);
         renderer_ = std::make_unique<SdlRenderer>(window_->renderer(), textures_, engine.log());

@@ -13,6 +13,7 @@
 #include "backends/sdl/sdl_clock.h"
 #include "backends/sdl/sdl_input.h"
 #include "backends/sdl/sdl_renderer.h"
+#include "backends/sdl/sdl_runtime_textures.h"
 #include "backends/sdl/sdl_system_services.h"
 #include "backends/sdl/sdl_window.h"
 #include "engine/draw_list.h"
@@ -69,6 +70,8 @@ int RunWindowed(const WindowOptions& options) {
     host.beforeStart = [&](Engine& engine) {
         artCache = BuildArt(window->renderer(), textures, engine.Get<SpriteLibrary>(), engine.log(),
                             engine.dataDir());
+        engine.Get<RuntimeTextures>().uploader =
+            std::make_shared<SdlRuntimeTextures>(window->renderer(), textures);
     };
     GameHost game(std::move(host));
     Engine& engine = game.engine();

@@ -61,5 +61,7 @@ void BuildBarnArea(MainSceneContext& scene);
 void BuildTutorialArea(MainSceneContext& scene);
 /// The ids of the main scene's tutorial steps, in order.
 const std::vector<std::string>& MainTutorialStepIds();
+/// Shadows under who stands on the farm, living decorations, pressed buttons that shrink. After the tutorial, so its buttons shrink too.
+void BuildEffectsArea(MainSceneContext& scene);
 
 }  // namespace farm

@@ -5,6 +5,7 @@
 #include "barn/barn_operations.h"
 #include "core/boot.h"
 #include "core/core_operations.h"
+#include "effects/effects_operations.h"
 #include "farm/farm_operations.h"
 #include "scenes/main_scene.h"
 #include "tutorial/tutorial_operations.h"
@@ -37,6 +38,7 @@ void RegisterGameOperations(Operations& ops) {
     RegisterFarmOperations(ops);
     RegisterWorldOperations(ops);
     RegisterTutorialOperations(ops);
+    RegisterEffectsOperations(ops);
 }
 
 }  // namespace farm

@@ -25,6 +25,7 @@ void BuildMainScene(Engine& engine) {
     BuildAnimalsArea(scene);
     BuildShellArea(scene);
     BuildTutorialArea(scene);
+    BuildEffectsArea(scene);
 }
 
 }  // namespace farm

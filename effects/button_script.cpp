@@ -1,0 +1,48 @@
+#include "effects/button_script.h"
+
+#include <algorithm>
+
+#include "ui/clone_refs.h"
+
+namespace farm {
+
+void ButtonScript::RemapReferences(const std::function<GameObject*(const GameObject*)>& map) {
+    RemapRef(button, map);
+}
+
+void ButtonScript::Start() {
+    if (!button) button = gameObject().GetComponent<Button>();
+    Button* b = button.get();
+    if (!b) return;
+    originalScale = b->gameObject().localScale;
+    _click = b->onClick.Subscribe([this] { OnClick(); });
+}
+
+void ButtonScript::OnDestroy() {
+    _click.reset();
+}
+
+void ButtonScript::OnClick() {
+    Button* b = button.get();
+    if (!b || isAnimating) return;  // the button's own action still runs
+    targetScale = originalScale * scaleFactor;
+    b->gameObject().localScale = targetScale;
+    timer = 0;
+    isAnimating = true;
+}
+
+void ButtonScript::Update() {
+    Button* b = button.get();
+    if (!isAnimating || !b) return;
+    timer += engine().time().deltaTime;
+    GameObject& o = b->gameObject();
+    if (timer >= animationTime) {
+        o.localScale = originalScale;
+        isAnimating = false;
+        return;
+    }
+    const float t = std::clamp(timer / animationTime, 0.0f, 1.0f);
+    o.localScale = targetScale + (originalScale - targetScale) * t;
+}
+
+}  // namespace farm

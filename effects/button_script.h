@@ -1,0 +1,33 @@
+#pragma once
+// A button's press animation: it shrinks at once on a click and grows back over animationTime.
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+namespace farm {
+
+class ButtonScript : public Component {
+  public:
+    static constexpr const char* kTypeName = "ButtonScript";
+
+    Ref<Button> button;  ///< default: the button on this object
+    float scaleFactor = 0.8f;
+    float animationTime = 0.1f;  ///< seconds
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void RemapReferences(const std::function<GameObject*(const GameObject*)>& map) override;
+
+    bool animating() const { return isAnimating; }
+
+  private:
+    void OnClick();
+
+    Vec3 originalScale{1, 1, 1};
+    Vec3 targetScale{1, 1, 1};
+    bool isAnimating = false;
+    float timer = 0;
+    Subscription _click;
+};
+
+}  // namespace farm
