@@ -19,6 +19,8 @@ class ButtonScript : public Component {
     void RemapReferences(const std::function<GameObject*(const GameObject*)>& map) override;
 
     bool animating() const { return isAnimating; }
+    /// Listening to the button's clicks (from its first frame on).
+    bool listening() const { return _click.active(); }
 
   private:
     void OnClick();

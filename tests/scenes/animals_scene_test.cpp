@@ -103,8 +103,7 @@ TEST_F(AnimalsSceneTest, EveryShopAndOverlayButtonIsWiredWithoutAnError) {
         {"Canvas/Status/Check/Congratulation/OkButton", 1},
         {"Canvas/Status/Check/Update/OkButton", 1},
     };
-    for (const auto& [path, handlers] : buttons)
-        EXPECT_EQ(component<Button>(path).onClick.SubscriberCount(), handlers) << path;
+    for (const auto& [path, handlers] : buttons) EXPECT_EQ(ClickActions(path), handlers) << path;
     EXPECT_FALSE(AnyError());
 }
 

@@ -23,7 +23,7 @@ TEST_F(SceneTest, EveryButtonIsWiredOnce) {
     for (const char* path :
          {"Canvas/SettingsPanel/MusicButton", "Canvas/SettingsPanel/SfxButton",
           "Canvas/SettingsPanel/LanguageButton", "Canvas/SettingsPanel/SocialButton"})
-        EXPECT_EQ(component<Button>(path).onClick.SubscriberCount(), 1u) << path;
+        EXPECT_EQ(ClickActions(path), 1u) << path;
 }
 
 TEST_F(SceneTest, TheCameraAndTheGroundAreInPlace) {

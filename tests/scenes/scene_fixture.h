@@ -5,6 +5,7 @@
 #include "art/sprite_names.h"
 #include "core/currency_storage.h"
 #include "core/game_settings_ui.h"
+#include "effects/button_script.h"
 #include "engine/ui_events.h"
 #include "engine_fixture.h"
 #include "platform/operations.h"
@@ -79,6 +80,13 @@ class SceneTest : public EngineTest {
         T* c = object(path).GetComponent<T>();
         if (!c) ADD_FAILURE() << "no " << T::kTypeName << " on " << path;
         return *c;
+    }
+    /// The handlers a button's click runs, less the press animation's own listener.
+    size_t ClickActions(const std::string& path) {
+        const Button& b = component<Button>(path);
+        const ButtonScript* press = b.gameObject().GetComponent<ButtonScript>();
+        const size_t animation = press && press->listening() ? 1 : 0;
+        return b.onClick.SubscriberCount() - animation;
     }
     /// A tap: nothing happens unless the button is interactable and active.
     void Click(const std::string& path) { component<Button>(path).Click(); }
