@@ -30,21 +30,29 @@ bool StartsWith(const std::string& name, std::string_view prefix) {
     return name.compare(0, prefix.size(), prefix) == 0;
 }
 
+/// The picture to move: a usable object keeps it on its "Sprite" child, so that its collider
+/// does not turn or grow with it.
+GameObject& PictureOf(GameObject& object) {
+    GameObject* sprite = object.Find("Sprite");
+    return sprite ? *sprite : object;
+}
+
 /// Flowers breathe, the sun pulses slowly and the sign sways in the wind.
 void Animate(GameObject& object) {
     const std::string& name = object.name();
     if (StartsWith(name, "Flower")) {
-        auto& pulse = object.AddComponent<PopupLoop2D>();
+        auto& pulse = PictureOf(object).AddComponent<PopupLoop2D>();
         pulse.scalePercent = 8;
         pulse.cycleDuration = 1.6f + 0.2f * static_cast<float>(name.size() % 4);
     } else if (name == "Sun") {
-        auto& pulse = object.AddComponent<PopupLoop2D>();
+        auto& pulse = PictureOf(object).AddComponent<PopupLoop2D>();
         pulse.scalePercent = 6;
         pulse.cycleDuration = 3;
     } else if (StartsWith(name, "Sign")) {
-        auto& sway = object.AddComponent<EndlessZRotation>();
+        auto& sway = PictureOf(object).AddComponent<EndlessZRotation>();
         sway.maxAngle = 4;
         sway.speed = 0.5f;
+        return;
     }
     for (const auto& child : object.children()) Animate(*child);
 }
