@@ -10,6 +10,8 @@ namespace farm {
 class AutoOvalShadow2D : public Component {
   public:
     static constexpr const char* kTypeName = "AutoOvalShadow2D";
+    /// After depth sorting has set this frame's order: the shadow never lags a frame behind.
+    static constexpr int kExecutionOrder = 1000;
 
     Ref<SpriteRenderer> target;  ///< default: the sprite renderer on this object
     Ref<GameObject> shadowTransform;

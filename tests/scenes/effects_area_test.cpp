@@ -10,11 +10,13 @@ class EffectsAreaTest : public SceneTest {};
 
 TEST_F(EffectsAreaTest, BarnTractorTraderAndEveryAnimalCastAShadow) {
     Launch("en", /*withArt=*/true);
+    Frames(2);  // depth sorting has placed everyone
     for (const char* path : {"World/Barn", "World/Tractor", "World/TraderStall/Trader"}) {
         SCOPED_TRACE(path);
         auto* caster = object(path).GetComponentInChildren<AutoOvalShadow2D>(true);
         ASSERT_NE(caster, nullptr);
         GameObject& o = caster->gameObject();
+
         GameObject* shadow = o.Find("AutoShadow");
         ASSERT_NE(shadow, nullptr);
         auto* drawn = shadow->GetComponent<SpriteRenderer>();
