@@ -134,7 +134,12 @@ void GameSettingsUI::LoadOrInitDefaults() {
     _sfxEnabled = prefs.GetInt(KeySfx, 1) == 1;
 
     // Only a stored Russian is rewritten; other out-of-range values are clamped in memory.
-    GameLanguage clamped = ClampLanguage(prefs.GetInt(KeyLang, 0));
+    const int stored = prefs.GetInt(KeyLang, 0);
+    GameLanguage clamped = ClampLanguage(stored);
+    if (static_cast<int>(clamped) != stored)
+        engine().log().Warning("GameSettingsUI: stored " + std::string(KeyLang) + " " +
+                               std::to_string(stored) + " is not a language; using " +
+                               std::to_string(static_cast<int>(clamped)) + ".");
     _language = NormalizeLanguage(clamped);
     if (_language != clamped) {
         prefs.SetInt(KeyLang, static_cast<int>(_language));

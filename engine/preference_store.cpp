@@ -166,23 +166,33 @@ PreferenceStore::PreferenceStore(std::filesystem::path file, Log& log)
 int PreferenceStore::GetInt(std::string_view key, int def) const {
     const auto it = entries_.find(key);
     if (it == entries_.end()) return def;
-    const int* value = std::get_if<int>(&it->second);
-    return value ? *value : def;
+    if (const int* value = std::get_if<int>(&it->second)) return *value;
+    WarnWrongType(key, "an int");
+    return def;
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float def) const {
     const auto it = entries_.find(key);
     if (it == entries_.end()) return def;
-    const float* value = std::get_if<float>(&it->second);
-    return value ? *value : def;
+    if (const float* value = std::get_if<float>(&it->second)) return *value;
+    WarnWrongType(key, "a float");
+    return def;
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view def) const {
     const auto it = entries_.find(key);
     if (it != entries_.end()) {
         if (const std::string* value = std::get_if<std::string>(&it->second)) return *value;
+        WarnWrongType(key, "a string");
     }
     return std::string(def);
+}
+
+void PreferenceStore::WarnWrongType(std::string_view key, const char* wanted) const {
+    // A foreign or damaged file: say so once per key, not on every read of every frame.
+    if (!wrongTypeWarned_.emplace(key).second) return;
+    log_.Warning(std::string(kPrefix) + "value of '" + ReplaceInvalidUtf8(key) + "' is not " +
+                 wanted + "; using the default");
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {

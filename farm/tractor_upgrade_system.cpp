@@ -184,7 +184,13 @@ void TractorUpgradeSystem::Save() {
 void TractorUpgradeSystem::Load() {
     const PreferenceStore& prefs = engine().prefs();
     const int m = GetMaxTractorLevel();
-    tractorLevel = std::clamp(prefs.GetInt(TractorLevelKey, 1), 1, m + 1);
+    const int stored = prefs.GetInt(TractorLevelKey, 1);
+    tractorLevel = std::clamp(stored, 1, m + 1);
+    if (tractorLevel != stored)
+        engine().log().Warning("TractorUpgradeSystem: stored " + std::string(TractorLevelKey) +
+                               " " + std::to_string(stored) + " is outside 1.." +
+                               std::to_string(m + 1) + "; using " + std::to_string(tractorLevel) +
+                               ".");
     const int need = IsFinalTractorLevel() ? 0 : GetNeedPurchasesForCurrentPhase();
     for (int t = 0; t < GetUpgradeCount(); ++t)
         UpgradeOfType(t)->level =

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,7 +30,8 @@ class PreferenceStore {
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
-    /// The stored value, or `def` when the key is missing or holds another type.
+    /// The stored value, or `def` when the key is missing or holds another type (the first read
+    /// of a key of another type logs a warning).
     int GetInt(std::string_view key, int def = 0) const;
     float GetFloat(std::string_view key, float def = 0) const;
     std::string GetString(std::string_view key, std::string_view def = {}) const;
@@ -69,6 +71,7 @@ class PreferenceStore {
     std::string SetAside(const std::filesystem::path& path);
     void Store(std::string_view key, Value value);
     bool Fail(const std::string& error);
+    void WarnWrongType(std::string_view key, const char* wanted) const;
 
     std::filesystem::path file_;
     std::filesystem::path backup_;
@@ -78,6 +81,7 @@ class PreferenceStore {
     /// The file on disk holds a good state, so a flush may turn it into the backup.
     bool backupTarget_ = false;
     bool failing_ = false;
+    mutable std::set<std::string, std::less<>> wrongTypeWarned_;
 };
 
 /// The app's private data folder. Paths are full paths built from Root(); a path that leads out of

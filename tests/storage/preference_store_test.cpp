@@ -44,6 +44,20 @@ TEST_F(PreferenceStoreTest, GetOfAnotherTypeGivesTheDefault) {
     EXPECT_EQ(store.Entries().size(), 1u);
 }
 
+TEST_F(PreferenceStoreTest, AValueOfAnotherTypeWarnsOncePerKey) {
+    PreferenceStore store(File(), log_);
+    store.SetString("Money", "lots");
+    store.SetFloat("Wheat", 3.5f);
+    for (int frame = 0; frame < 5; ++frame) {  // read every frame, as a label would
+        EXPECT_EQ(store.GetFloat("Money", 7.0f), 7.0f);
+        EXPECT_EQ(store.GetInt("Wheat", 2), 2);
+    }
+    EXPECT_EQ(Count(LogLevel::Warning), 2u);
+    EXPECT_TRUE(LoggedWarning("value of 'Money' is not a float"));
+    EXPECT_TRUE(LoggedWarning("value of 'Wheat' is not an int"));
+    EXPECT_EQ(store.GetString("Money"), "lots") << "the value itself is kept, not lost";
+}
+
 TEST_F(PreferenceStoreTest, DeleteKeyAndDeleteAll) {
     PreferenceStore store(File(), log_);
     store.SetInt("A", 1);
