@@ -204,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StartFailure{"missing file", nullptr, nullptr, true, false},
                       StartFailure{"not a voice file", "RIFF....WAVEfmt ", nullptr, true, true},
                       StartFailure{"header cut short", "VADP\x80>", nullptr, true, true},
-                      StartFailure{"stored path to nowhere", nullptr, "elsewhere/none.adpcm", true},
+                      StartFailure{"stored path to nowhere", nullptr, "elsewhere/none.adpcm", true,
+                                   false},
                       StartFailure{"stored path out of the data folder", nullptr,
                                    "../../../../../../../../etc/passwd", true, false}));
 
