@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "backends/local/local_services.h"
 #include "platform/engine.h"
 
 namespace farm {
@@ -23,6 +24,8 @@ struct HostOptions {
     bool echoLog = true;
     /// Sees every log line from the start (before any component or the store has logged).
     Log::Sink logSink;
+    /// The local service SDKs (`--services-fail` makes their start-up fail).
+    LocalServicesOptions services;
     /// Called after the engine and its systems exist, before the start scene loads (art, sinks).
     std::function<void(Engine&)> beforeStart;
 };

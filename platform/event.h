@@ -98,14 +98,20 @@ class Event {
         // Hold the core: a handler may destroy the object that owns this event.
         std::shared_ptr<Core> core = core_;
         uint64_t last = core->nextId;  // handlers added during this raise wait for the next one
-        ++core->raising;
+        // A throwing handler ends the raise; the event must still leave its raising state.
+        struct Raising {
+            Core& core;
+            explicit Raising(Core& c) : core(c) { ++core.raising; }
+            ~Raising() {
+                if (--core.raising == 0 && core.dead) core.Compact();
+            }
+        } raising(*core);
         for (size_t i = 0; i < core->handlers.size(); ++i) {
             const Entry& e = core->handlers[i];
             if (e.id == 0 || e.id >= last) continue;
             std::shared_ptr<const Handler> fn = e.fn;  // the list may grow under the call
             (*fn)(args...);
         }
-        if (--core->raising == 0 && core->dead) core->Compact();
     }
     void operator()(Args... args) const { Raise(args...); }
 

@@ -8,6 +8,10 @@
 #include "effects/effects_operations.h"
 #include "farm/farm_operations.h"
 #include "scenes/main_scene.h"
+#include "services/crash_reporter.h"
+#include "services/lite_analytics.h"
+#include "services/services_bootstrap.h"
+#include "services/services_operations.h"
 #include "tutorial/tutorial_operations.h"
 #include "ui/ui_operations.h"
 #include "world/world_operations.h"
@@ -18,6 +22,10 @@ namespace {
 
 void BuildBootScene(Engine& engine) {
     engine.CreateObject("Boot").AddComponent<Boot>();
+    // The process-wide services: each keeps itself across scene loads.
+    engine.CreateObject("ServicesBootstrap").AddComponent<ServicesBootstrap>();
+    engine.CreateObject("CrashReporter").AddComponent<CrashReporter>();
+    engine.CreateObject("LiteAnalytics").AddComponent<LiteAnalytics>();
 }
 
 }  // namespace
@@ -39,6 +47,7 @@ void RegisterGameOperations(Operations& ops) {
     RegisterWorldOperations(ops);
     RegisterTutorialOperations(ops);
     RegisterEffectsOperations(ops);
+    RegisterServicesOperations(ops);
 }
 
 }  // namespace farm

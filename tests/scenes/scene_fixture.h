@@ -3,6 +3,7 @@
 #include <string>
 
 #include "art/sprite_names.h"
+#include "backends/local/local_services.h"
 #include "core/currency_storage.h"
 #include "core/game_settings_ui.h"
 #include "effects/button_script.h"
@@ -45,6 +46,7 @@ class SceneTest : public EngineTest {
         if (tutorialDone && !engine().prefs().HasKey("UniversalTutorial2D.StartSetupDone"))
             MarkTutorialPlayedThrough(engine().prefs());
         if (withPointers) InstallUiSystems(engine());
+        InstallLocalServices(engine());  // as the game host does
         RegisterGameOperations(engine().Get<Operations>());
         RegisterGameScenes(engine());
         if (withArt)

@@ -1,0 +1,199 @@
+#include "backends/local/json_lines_file.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace farm {
+
+namespace {
+
+constexpr auto kWriterPeriod = std::chrono::milliseconds(50);
+
+/// Length of the valid UTF-8 sequence at `i`, or 0.
+size_t Utf8Length(std::string_view s, size_t i) {
+    auto b = static_cast<unsigned char>(s[i]);
+    size_t n = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
+    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+    auto c1 = static_cast<unsigned char>(s[i + 1]);
+    if (n == 2 && b < 0xC2) return 0;
+    if (n == 3 && ((b == 0xE0 && c1 < 0xA0) || (b == 0xED && c1 >= 0xA0))) return 0;
+    if (n == 4 && ((b == 0xF0 && c1 < 0x90) || (b == 0xF4 && c1 >= 0x90) || b > 0xF4)) return 0;
+    return n;
+}
+
+}  // namespace
+
+void AppendJsonString(std::string& out, std::string_view s) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out.push_back('"');
+    for (size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            switch (c) {
+                case '"':
+                    out += "\\\"";
+                    break;
+                case '\\':
+                    out += "\\\\";
+                    break;
+                case '\n':
+                    out += "\\n";
+                    break;
+                case '\r':
+                    out += "\\r";
+                    break;
+                case '\t':
+                    out += "\\t";
+                    break;
+                default:
+                    if (c < 0x20) {
+                        out += "\\u00";
+                        out.push_back(kHex[c >> 4]);
+                        out.push_back(kHex[c & 0xF]);
+                    } else {
+                        out.push_back(static_cast<char>(c));
+                    }
+            }
+            ++i;
+            continue;
+        }
+        size_t n = Utf8Length(s, i);
+        if (n == 0) {
+            out += "\\ufffd";
+            ++i;
+        } else {
+            out.append(s.substr(i, n));
+            i += n;
+        }
+    }
+    out.push_back('"');
+}
+
+JsonLinesFile::JsonLinesFile(std::filesystem::path file)
+    : file_(std::move(file)), thread_([this] { Run(); }) {}
+
+JsonLinesFile::~JsonLinesFile() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+bool JsonLinesFile::Append(std::string line) {
+    std::lock_guard lock(mutex_);
+    if (queue_.size() + backlog_ >= kMaxBacklog) {
+        if (!refusedTold_) {
+            refusedTold_ = true;
+            problem_ = "the backlog of " + file_.string() + " is full; new lines are refused";
+        }
+        return false;
+    }
+    queue_.push_back(std::move(line));
+    ++accepted_;
+    return true;
+}
+
+bool JsonLinesFile::Flush() {
+    std::unique_lock lock(mutex_);
+    // The writer serves a request with a batch taken after it, so with every line accepted now.
+    uint64_t request = ++flushRequests_;
+    wake_.notify_one();
+    tried_.wait(lock, [&] { return flushServed_ >= request; });
+    return lastFlushComplete_;
+}
+
+std::string JsonLinesFile::TakeProblem() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(problem_, {});
+}
+
+uint64_t JsonLinesFile::accepted() const {
+    std::lock_guard lock(mutex_);
+    return accepted_;
+}
+
+void JsonLinesFile::Run() {
+    std::vector<std::string> pending;  // taken from the queue, not yet written
+    std::vector<std::string> batch;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait_for(lock, kWriterPeriod, [&] { return stop_ || flushRequests_ > flushServed_; });
+        batch.swap(queue_);
+        uint64_t serving = flushRequests_;
+        bool flush = serving > flushServed_;
+        bool stopping = stop_;
+        lock.unlock();
+
+        for (std::string& line : batch) pending.push_back(std::move(line));
+        batch.clear();
+        if (!pending.empty() || flush || stopping) WriteSome(pending, flush || stopping);
+
+        lock.lock();
+        backlog_ = pending.size();
+        if (flush) {
+            lastFlushComplete_ = pending.empty();
+            flushServed_ = serving;
+            tried_.notify_all();
+        }
+        if (stopping && queue_.empty()) break;
+    }
+    lock.unlock();
+    Close();
+}
+
+void JsonLinesFile::WriteSome(std::vector<std::string>& lines, bool sync) {
+    auto report = [this](const std::string& what) {
+        if (writeProblemTold_) return;
+        writeProblemTold_ = true;
+        std::lock_guard lock(mutex_);
+        problem_ = what + " (lines are kept and tried again)";
+    };
+    if (fd_ < 0) {
+        std::error_code ec;
+        std::filesystem::create_directories(file_.parent_path(), ec);
+        fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (fd_ < 0) {
+            report("cannot open " + file_.string() + ": " + std::strerror(errno));
+            return;
+        }
+    }
+    size_t written = 0;
+    std::string buffer;
+    for (; written < lines.size(); ++written) {
+        buffer = lines[written];
+        buffer.push_back('\n');
+        const char* p = buffer.data();
+        size_t left = buffer.size();
+        while (left > 0) {
+            ssize_t n = ::write(fd_, p, left);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                report("cannot write " + file_.string() + ": " + std::strerror(errno));
+                Close();  // reopened on the next try
+                lines.erase(lines.begin(), lines.begin() + static_cast<long>(written));
+                return;
+            }
+            p += n;
+            left -= static_cast<size_t>(n);
+        }
+    }
+    lines.clear();
+    if (written > 0) writeProblemTold_ = false;
+    if (sync && fd_ >= 0) ::fsync(fd_);
+}
+
+void JsonLinesFile::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+}  // namespace farm

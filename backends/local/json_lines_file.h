@@ -1,0 +1,67 @@
+#pragma once
+// Appends lines to one file from a writer thread: the caller only queues, so a frame never waits
+// on the disk. A line once accepted is written: lines that cannot be written yet (missing or
+// unwritable folder) stay queued and are tried again, and the destructor drains the queue.
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace farm {
+
+class JsonLinesFile {
+  public:
+    /// Lines held while the file cannot be written; beyond that new lines are refused.
+    static constexpr size_t kMaxBacklog = 1 << 16;
+
+    explicit JsonLinesFile(std::filesystem::path file);
+    JsonLinesFile(const JsonLinesFile&) = delete;
+    JsonLinesFile& operator=(const JsonLinesFile&) = delete;
+    ~JsonLinesFile();
+
+    /// Queues one line (without its newline); false when the backlog is full and it was refused.
+    bool Append(std::string line);
+    /// Waits until the writer has tried every line accepted so far; true when all of them are in
+    /// the file (and synced to the disk).
+    bool Flush();
+    /// A problem the writer met since the last call ("" when none); each problem is told once.
+    std::string TakeProblem();
+
+    const std::filesystem::path& file() const { return file_; }
+    /// Lines accepted so far.
+    uint64_t accepted() const;
+
+  private:
+    void Run();
+    /// Writes what it can of `lines` (front first) and erases the written ones.
+    void WriteSome(std::vector<std::string>& lines, bool sync);
+    void Close();
+
+    const std::filesystem::path file_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable tried_;
+    std::vector<std::string> queue_;
+    uint64_t accepted_ = 0;
+    uint64_t flushRequests_ = 0;
+    uint64_t flushServed_ = 0;
+    bool lastFlushComplete_ = true;
+    bool stop_ = false;
+    std::string problem_;
+    bool refusedTold_ = false;
+    size_t backlog_ = 0;  // lines the writer holds that are not written yet
+    // Writer thread only.
+    int fd_ = -1;
+    bool writeProblemTold_ = false;
+    std::thread thread_;  // last: starts after every member above exists
+};
+
+/// Appends `s` to `out` as a JSON string literal; bytes that are not UTF-8 become U+FFFD.
+void AppendJsonString(std::string& out, std::string_view s);
+
+}  // namespace farm

@@ -1,0 +1,27 @@
+#include "backends/local/local_crash_reports.h"
+
+#include <string>
+
+#include "backends/local/json_lines_file.h"
+
+namespace farm {
+
+void LocalCrashReports::Log(std::string_view message) {
+    if (!enabled_) return;
+    std::string line = "{\"breadcrumb\":";
+    AppendJsonString(line, message);
+    line.push_back('}');
+    file_.Append(std::move(line));
+}
+
+void LocalCrashReports::LogException(std::string_view type, std::string_view message) {
+    if (!enabled_) return;
+    std::string line = "{\"non_fatal\":{\"type\":";
+    AppendJsonString(line, type);
+    line += ",\"message\":";
+    AppendJsonString(line, message);
+    line += "}}";
+    file_.Append(std::move(line));
+}
+
+}  // namespace farm

@@ -1,0 +1,64 @@
+#pragma once
+// The service SDKs of the desktop build, installed into an engine: analytics and crash reports
+// as JSON lines in the data folder, push messages from an inbox folder, a consent form drawn by
+// the game, rewarded videos as a full-screen countdown. SDK callbacks reach the game on the main
+// thread, at the start of a later frame.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/services.h"
+
+namespace farm {
+
+class JsonLinesFile;
+
+struct LocalServicesOptions {
+    /// The dependency check reports the SDKs unavailable (`--services-fail`).
+    bool failStartUp = false;
+    /// Frames the dependency check takes.
+    int startUpFrames = 2;
+};
+
+/// The frame-loop side of the local SDKs: delivers their callbacks and tells their problems.
+class LocalServices : public EngineSystem {
+  public:
+    LocalServices(Engine& engine, LocalServicesOptions options);
+    ~LocalServices() override;
+
+    /// Runs `fn` on the main thread at the start of the frame `frames` from now (at least 1).
+    void Post(std::function<void()> fn, int frames = 1);
+    void BeginFrame(Engine& engine) override;
+    void Quit(Engine& engine) override;
+
+    LocalServicesOptions& options() { return options_; }
+    JsonLinesFile& analyticsFile() { return *analyticsFile_; }
+    JsonLinesFile& crashFile() { return *crashFile_; }
+    /// Waits until both files hold every accepted line.
+    bool FlushFiles();
+
+  private:
+    struct Posted {
+        int64_t frame;
+        std::function<void()> fn;
+    };
+    void TellProblems();
+
+    Engine& engine_;
+    LocalServicesOptions options_;
+    std::unique_ptr<JsonLinesFile> analyticsFile_;
+    std::unique_ptr<JsonLinesFile> crashFile_;
+    std::vector<Posted> posted_;
+    std::vector<Posted> due_;
+};
+
+/// Adds the local SDKs to `engine` (its ServiceSdks and the LocalServices system).
+LocalServices& InstallLocalServices(Engine& engine, LocalServicesOptions options = {});
+
+/// "analytics/events.jsonl" and "crash/reports.jsonl" under the data folder.
+std::filesystem::path AnalyticsFilePath(const std::filesystem::path& dataDir);
+std::filesystem::path CrashReportsFilePath(const std::filesystem::path& dataDir);
+
+}  // namespace farm
