@@ -8,6 +8,7 @@
 #include "effects/effects_operations.h"
 #include "farm/farm_operations.h"
 #include "scenes/main_scene.h"
+#include "services/ad_mediator.h"
 #include "services/crash_reporter.h"
 #include "services/lite_analytics.h"
 #include "services/services_bootstrap.h"
@@ -26,6 +27,7 @@ void BuildBootScene(Engine& engine) {
     engine.CreateObject("ServicesBootstrap").AddComponent<ServicesBootstrap>();
     engine.CreateObject("CrashReporter").AddComponent<CrashReporter>();
     engine.CreateObject("LiteAnalytics").AddComponent<LiteAnalytics>();
+    engine.CreateObject("AdMediator").AddComponent<AdMediator>();
 }
 
 }  // namespace

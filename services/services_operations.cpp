@@ -1,5 +1,6 @@
 #include "services/services_operations.h"
 
+#include "services/ad_mediator.h"
 #include "services/crash_reporter.h"
 #include "services/lite_analytics.h"
 
@@ -27,6 +28,12 @@ void RegisterAnalyticsOperations(Operations& ops) {
     ops.Bind("TrackPanelOpen", &A::TrackPanelOpen);
 }
 
+void RegisterAdOperations(Operations& ops) {
+    using M = AdMediator;
+    ops.Bind("ShowReward", static_cast<void (M::*)()>(&M::ShowReward));
+    ops.Bind("LoadBanner", &M::LoadBanner);
+}
+
 void RegisterCrashOperations(Operations& ops) {
     using C = CrashReporter;
     ops.Bind("Breadcrumb", &C::Breadcrumb);
@@ -38,6 +45,7 @@ void RegisterCrashOperations(Operations& ops) {
 void RegisterServicesOperations(Operations& ops) {
     RegisterAnalyticsOperations(ops);
     RegisterCrashOperations(ops);
+    RegisterAdOperations(ops);
 }
 
 }  // namespace farm

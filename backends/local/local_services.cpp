@@ -1,6 +1,7 @@
 #include "backends/local/local_services.h"
 
 #include "backends/local/json_lines_file.h"
+#include "backends/local/local_ads.h"
 #include "backends/local/local_analytics.h"
 #include "backends/local/local_crash_reports.h"
 
@@ -104,6 +105,7 @@ LocalServices& InstallLocalServices(Engine& engine, LocalServicesOptions options
     sdks.platformServices = std::make_shared<LocalPlatformServices>();
     sdks.analytics = std::make_shared<LocalAnalytics>(ref.analyticsFile());
     sdks.crash = std::make_shared<LocalCrashReports>(ref.crashFile());
+    sdks.ads = std::make_shared<LocalAds>(ref);
     return ref;
 }
 

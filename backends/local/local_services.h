@@ -15,11 +15,24 @@ namespace farm {
 
 class JsonLinesFile;
 
+/// What the desktop rewarded videos do (set by tests and scenarios).
+struct LocalAdsOptions {
+    bool available = true;
+    /// Every show fails (the SDK reports a show failure).
+    bool showFails = false;
+    /// The player closes every video early, after closeEarlyAfter seconds.
+    bool closeEarly = false;
+    float closeEarlyAfter = 1.0f;
+    /// Length of the countdown.
+    float videoSeconds = 5.0f;
+};
+
 struct LocalServicesOptions {
     /// The dependency check reports the SDKs unavailable (`--services-fail`).
     bool failStartUp = false;
     /// Frames the dependency check takes.
     int startUpFrames = 2;
+    LocalAdsOptions ads;
 };
 
 /// The frame-loop side of the local SDKs: delivers their callbacks and tells their problems.
@@ -34,6 +47,7 @@ class LocalServices : public EngineSystem {
     void Quit(Engine& engine) override;
 
     LocalServicesOptions& options() { return options_; }
+    Engine& engine() { return engine_; }
     JsonLinesFile& analyticsFile() { return *analyticsFile_; }
     JsonLinesFile& crashFile() { return *crashFile_; }
     /// Waits until both files hold every accepted line.

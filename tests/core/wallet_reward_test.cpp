@@ -95,15 +95,15 @@ TEST_F(WalletRewardTest, AVideoEndingAfterTheWalletIsGoneDoesNothing) {
     EXPECT_FALSE(engine().log().Contains(LogLevel::Error, ""));
 }
 
-TEST_F(WalletRewardTest, WithoutAVideoProviderTheRequestFailsAtOnce) {
+TEST_F(WalletRewardTest, WithoutTheAdSdkTheRequestFailsAtOnce) {
     LaunchWallet();
     engine().CreateObject("Ads").AddComponent<AdMediator>();
     label("Money").text = "stale";
     wallet().TryAddMoneyByReward();
     EXPECT_EQ(wallet().Money(), 0);
     EXPECT_EQ(label("Money").text, "0");
-    EXPECT_TRUE(
-        engine().log().Contains(LogLevel::Warning, "AdMediator: no rewarded video provider."));
+    EXPECT_TRUE(engine().log().Contains(LogLevel::Warning,
+                                        "[AdMediator] LevelPlay SDK ещё не инициализирован."));
 }
 
 TEST_F(CoreTest, TheAdMediatorInstanceIsTheFirstLiveOne) {

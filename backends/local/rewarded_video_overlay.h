@@ -1,0 +1,44 @@
+#pragma once
+// The full-screen screen of a desktop rewarded video: a dark backdrop that takes every tap, the
+// seconds left and a close button. The countdown runs on unscaled frame time and stops while the
+// app is paused.
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+namespace farm {
+
+class LocalAds;
+
+class RewardedVideoOverlay : public Component {
+  public:
+    static constexpr const char* kTypeName = "RewardedVideoOverlay";
+    /// Object path of the close button, for scenarios: "RewardedVideo/CloseButton".
+    static constexpr const char* kObjectName = "RewardedVideo";
+
+    /// Builds the overlay's objects (a canvas above everything) and starts the countdown.
+    static RewardedVideoOverlay& Create(Engine& engine, LocalAds& ads, float seconds,
+                                        float closeEarlyAfter);
+
+    void Update() override;
+    void OnDestroy() override;
+
+    /// The player's close control: before the end it forfeits the reward.
+    void Close();
+    float remaining() const { return remaining_; }
+    void SetPaused(bool paused) { paused_ = paused; }
+
+  private:
+    void Finish(bool earned);
+    void ShowRemaining();
+
+    LocalAds* ads_ = nullptr;  // the SDK outlives every overlay it makes (cleared on Finish)
+    float remaining_ = 0;
+    float closeEarlyAfter_ = -1;  // < 0: never by itself
+    float elapsed_ = 0;
+    bool paused_ = false;
+    int shownSeconds_ = -1;
+    Ref<Text> countdown_;
+    Ref<Image> bar_;
+};
+
+}  // namespace farm
