@@ -40,7 +40,8 @@ inline void WriteFileBytes(const std::filesystem::path& path, const std::vector<
     std::filesystem::create_directories(path.parent_path());
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    if (!bytes.empty())
+        std::fwrite(bytes.data(), 1, bytes.size(), f);  // no data pointer when empty
     std::fclose(f);
 }
 
