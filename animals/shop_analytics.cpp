@@ -1,17 +1,32 @@
 #include "animals/shop_analytics.h"
 
+#include <string>
+
+#include "services/lite_analytics.h"
+
 namespace farm::shop_analytics {
 
-// The game has no analytics facade yet: without one the shop's calls are dropped, as they are
-// whenever the facade is missing from a scene.
-bool Available(Engine& /*engine*/) {
-    return false;
+bool Available(Engine& engine) {
+    return LiteAnalytics::I(engine) != nullptr;
 }
 
-void ReachCheckpoint(Engine& /*engine*/, std::string_view /*checkpointId*/, int /*order*/,
-                     std::string_view /*group*/) {}
-void TrackFirstAdReward(Engine& /*engine*/) {}
-void TrackFirstAnimalPurchase(Engine& /*engine*/) {}
-void TrackAnimalOwnedCount(Engine& /*engine*/, int /*count*/) {}
+void ReachCheckpoint(Engine& engine, std::string_view checkpointId, int order,
+                     std::string_view group) {
+    if (LiteAnalytics* analytics = LiteAnalytics::I(engine))
+        analytics->ReachCheckpoint(std::string(checkpointId), order, std::string(group));
+}
+
+void TrackFirstAdReward(Engine& engine) {
+    if (LiteAnalytics* analytics = LiteAnalytics::I(engine)) analytics->TrackFirstAdReward();
+}
+
+void TrackFirstAnimalPurchase(Engine& engine) {
+    if (LiteAnalytics* analytics = LiteAnalytics::I(engine)) analytics->TrackFirstAnimalPurchase();
+}
+
+void TrackAnimalOwnedCount(Engine& engine, int count) {
+    if (LiteAnalytics* analytics = LiteAnalytics::I(engine))
+        analytics->TrackAnimalOwnedCount(count);
+}
 
 }  // namespace farm::shop_analytics

@@ -6,6 +6,7 @@
 #include "core/currency_storage.h"
 #include "platform/numbers.h"
 #include "platform/storage.h"
+#include "services/lite_analytics.h"
 
 namespace farm {
 
@@ -303,12 +304,15 @@ void BarnUpgradeSystem::RefreshUI() {
 
 // --- analytics ---
 
-void BarnUpgradeSystem::Checkpoint(std::string_view /*id*/, int /*order*/) {
+void BarnUpgradeSystem::Checkpoint(std::string_view id, int order) {
     if (!trackAnalytics) return;
+    if (LiteAnalytics* analytics = LiteAnalytics::I(engine()))
+        analytics->ReachCheckpoint(std::string(id), order, kGroup);
 }
 
-void BarnUpgradeSystem::TrackBarnLevel(int /*level*/) {
+void BarnUpgradeSystem::TrackBarnLevel(int level) {
     if (!trackAnalytics) return;
+    if (LiteAnalytics* analytics = LiteAnalytics::I(engine())) analytics->TrackBarnLevel(level);
 }
 
 void BarnUpgradeSystem::ReportBlocked(BarnUpgradeBlockReason reason) {

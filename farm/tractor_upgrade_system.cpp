@@ -51,6 +51,7 @@ void TractorUpgradeSystem::Awake() {
     if (!currencyStorage) currencyStorage = engine().FindFirst<CurrencyStorage>(true);
     Load();
     Refresh(true);
+    if (syncAnalyticsFromSaveOnAwake) SyncAnalyticsFromCurrentState();
 }
 
 void TractorUpgradeSystem::OnApplicationPause(bool paused) {
@@ -231,7 +232,7 @@ void TractorUpgradeSystem::BuyUpgrade(Upgrade& upgrade, int typeIndex) {
     if (advanced) AdvanceTractorPhase();
     Refresh(false);
     Save();
-    (void)previousTractorLevel;  // for the analytics of a purchase
+    TrackAnalyticsAfterUpgrade(typeIndex, previousTractorLevel, advanced);
 }
 
 void TractorUpgradeSystem::AdvanceTractorPhase() {

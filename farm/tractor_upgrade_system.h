@@ -117,6 +117,13 @@ class TractorUpgradeSystem : public Component {
     void UpdateTractorProgress();
     GameSettingsUI::GameLanguage Language() const;
 
+    // Analytics, each doing nothing without the facade or with trackAnalytics off.
+    void TrackAnalyticsAfterUpgrade(int typeIndex, int previousTractorLevel, bool phaseAdvanced);
+    void TrackCommonTractorAnalytics();
+    void TrackBranchAnalytics(int typeIndex);
+    /// Brings the reported checkpoints up to the stored progress.
+    void SyncAnalyticsFromCurrentState();
+
     int _lastAppliedTractorVisualLevel = -1;
 };
 

@@ -52,6 +52,7 @@ class ShopTest : public EngineTest {
     /// A new run on the same data folder: the scene is built, woken and its first frame run.
     void Launch(bool withWallet = true, bool withAds = false) {
         Start();
+        if (beforeScene) beforeScene();
         engine().RegisterScene(
             "Test", [this, withWallet, withAds](Engine& e) { Build(e, withWallet, withAds); });
         engine().LoadScene("Test");
@@ -143,6 +144,8 @@ class ShopTest : public EngineTest {
                                          Animal("Tom", VoiceAnimalType::Cat, 50, 0, 5, 2.5f),
                                          Animal("Dolly", VoiceAnimalType::Sheep, 0, 0, 3, 1)};
     std::function<void(AnimalPurchaseSystem&)> configure;
+    /// Runs on the fresh engine before the test scene loads (process-wide services).
+    std::function<void()> beforeScene;
     ScriptedAds* ads = nullptr;
 };
 

@@ -51,6 +51,7 @@ class BarnTest : public EngineTest {
         Start();
         InstallUiSystems(engine());
         engine().Get<Screen>() = {1920, 1080};
+        if (beforeLoad) beforeLoad();
         if (seed) {
             seed(engine().prefs());
             engine().prefs().Flush();
@@ -172,6 +173,8 @@ class BarnTest : public EngineTest {
     PreferenceStore& prefs() { return engine().prefs(); }
     std::string Record() { return prefs().GetString("SawMiniGame_Save_State"); }
 
+    /// Runs in every Run after the engine starts, before the scene loads.
+    std::function<void()> beforeLoad;
     /// Applied before the components wake.
     std::function<void(SawMiniGame&)> configureSaw;
     std::function<void(BarnUpgradeSystem&)> configureBarn;

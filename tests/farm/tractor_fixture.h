@@ -37,6 +37,10 @@ class TractorTest : public EngineTest {
     /// A new run on the same data folder: wallet with `money`, tractor set up by `configure`.
     void Launch(float money = 100000, std::string lang = "en") {
         Start(lang);
+        LoadTestScene(money);
+    }
+    /// The wallet and the tractor panel as a scene of this run.
+    void LoadTestScene(float money) {
         engine().RegisterScene("Test", [this, money](Engine& e) {
             auto& wallet = e.CreateObject("Wallet").AddComponent<CurrencyStorage>();
             wallet.startMoney = money;

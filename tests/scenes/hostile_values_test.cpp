@@ -96,6 +96,8 @@ std::vector<Case> Cases() {
 TEST_F(HostileValuesTest, EachHostileValueReadsSafelyWithOneWarning) {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
+        // The last run's engine goes first: its analytics writer may still be filling the folder.
+        engine_.reset();
         std::filesystem::remove_all(dir_.path());
         std::filesystem::create_directories(dir_.path());
         Start();
