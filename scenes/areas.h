@@ -61,7 +61,10 @@ void BuildBarnArea(MainSceneContext& scene);
 void BuildTutorialArea(MainSceneContext& scene);
 /// The ids of the main scene's tutorial steps, in order.
 const std::vector<std::string>& MainTutorialStepIds();
-/// Shadows under who stands on the farm, living decorations, pressed buttons that shrink. After the tutorial, so its buttons shrink too.
+/// Shadows under who stands on the farm, living decorations, pressed buttons that shrink. After the
+/// tutorial, so its buttons shrink too.
 void BuildEffectsArea(MainSceneContext& scene);
+/// The scene's service components: push messages and the consent request.
+void BuildServicesArea(MainSceneContext& scene);
 
 }  // namespace farm

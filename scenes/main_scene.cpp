@@ -26,6 +26,7 @@ void BuildMainScene(Engine& engine) {
     BuildShellArea(scene);
     BuildTutorialArea(scene);
     BuildEffectsArea(scene);
+    BuildServicesArea(scene);
 }
 
 }  // namespace farm

@@ -3,6 +3,7 @@
 #include "services/ad_mediator.h"
 #include "services/crash_reporter.h"
 #include "services/lite_analytics.h"
+#include "services/push_notifications.h"
 
 namespace farm {
 
@@ -40,9 +41,14 @@ void RegisterCrashOperations(Operations& ops) {
     ops.Bind("TestFatal", &C::TestFatal);
 }
 
+void RegisterPushOperations(Operations& ops) {
+    ops.Bind("Toggle", &PushNotifications::Toggle);
+}
+
 }  // namespace
 
 void RegisterServicesOperations(Operations& ops) {
+    RegisterPushOperations(ops);
     RegisterAnalyticsOperations(ops);
     RegisterCrashOperations(ops);
     RegisterAdOperations(ops);

@@ -4,6 +4,7 @@
 #include "backends/local/local_ads.h"
 #include "backends/local/local_analytics.h"
 #include "backends/local/local_crash_reports.h"
+#include "backends/local/local_messaging.h"
 
 namespace farm {
 
@@ -63,6 +64,7 @@ void LocalServices::Post(std::function<void()> fn, int frames) {
 
 void LocalServices::BeginFrame(Engine& engine) {
     TellProblems();
+    if (messaging_) messaging_->Deliver(engine.log());
     if (posted_.empty()) return;
     const int64_t now = engine.time().frameCount;
     // Callbacks may post more; those wait for their own frame.
@@ -106,6 +108,9 @@ LocalServices& InstallLocalServices(Engine& engine, LocalServicesOptions options
     sdks.analytics = std::make_shared<LocalAnalytics>(ref.analyticsFile());
     sdks.crash = std::make_shared<LocalCrashReports>(ref.crashFile());
     sdks.ads = std::make_shared<LocalAds>(ref);
+    ref.messaging_ = std::make_shared<LocalMessaging>(ref, engine.dataDir());
+    sdks.messaging = ref.messaging_;
+    sdks.permissions = std::make_shared<LocalPermissions>();
     return ref;
 }
 

@@ -14,6 +14,7 @@
 namespace farm {
 
 class JsonLinesFile;
+class LocalMessaging;
 
 /// What the desktop rewarded videos do (set by tests and scenarios).
 struct LocalAdsOptions {
@@ -50,6 +51,7 @@ class LocalServices : public EngineSystem {
     Engine& engine() { return engine_; }
     JsonLinesFile& analyticsFile() { return *analyticsFile_; }
     JsonLinesFile& crashFile() { return *crashFile_; }
+    LocalMessaging& messaging() { return *messaging_; }
     /// Waits until both files hold every accepted line.
     bool FlushFiles();
 
@@ -66,6 +68,8 @@ class LocalServices : public EngineSystem {
     std::unique_ptr<JsonLinesFile> crashFile_;
     std::vector<Posted> posted_;
     std::vector<Posted> due_;
+    std::shared_ptr<LocalMessaging> messaging_;
+    friend LocalServices& InstallLocalServices(Engine&, LocalServicesOptions);
 };
 
 /// Adds the local SDKs to `engine` (its ServiceSdks and the LocalServices system).

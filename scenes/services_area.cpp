@@ -1,0 +1,12 @@
+#include "scenes/areas.h"
+#include "services/push_notifications.h"
+
+namespace farm {
+
+void BuildServicesArea(MainSceneContext& scene) {
+    // Scene components, not process-wide ones: they start again with every load of the scene.
+    GameObject& services = scene.engine.CreateObject("Services");
+    services.AddComponent<PushNotifications>();
+}
+
+}  // namespace farm
