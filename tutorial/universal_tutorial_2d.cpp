@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/storage.h"
+#include "tutorial/lite_analytics_progress.h"
 
 namespace farm {
 
@@ -69,6 +70,9 @@ void FromJson(const Json& json, UniversalTutorial2D::WheatPlotsSaveProxy& data) 
 
 // --- hooks ---
 
+UniversalTutorial2D::UniversalTutorial2D() = default;
+UniversalTutorial2D::~UniversalTutorial2D() = default;
+
 void UniversalTutorial2D::Awake() {
     ApplyStartSetupIfNeeded();
     LoadCompletedSteps();
@@ -97,6 +101,7 @@ void UniversalTutorial2D::Start() {
 }
 
 void UniversalTutorial2D::Update() {
+    if (_analytics) _analytics->Deliver();
     if (!_isTutorialRunning) return;
     UpdateArrow();
     TestProximityCompletion();

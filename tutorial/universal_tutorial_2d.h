@@ -5,6 +5,7 @@
 // the last one stopped; the first launch also grants the start money and ready wheat plots by
 // writing the wallet's and the plots' records before they read them.
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ namespace farm {
 
 class WheatPlotsSystem;
 class TutorialProgressSink;
+class LiteAnalyticsProgress;
 
 class UniversalTutorial2D : public Component {
   public:
@@ -101,6 +103,9 @@ class UniversalTutorial2D : public Component {
     int maxDisplayedDistance = 999;
     DistanceCalculationMode distanceCalculationMode = DistanceCalculationMode::XY;
     Ref<GameObject> player;
+
+    UniversalTutorial2D();
+    ~UniversalTutorial2D() override;
 
     // --- hooks ---
     void Awake() override;
@@ -186,7 +191,8 @@ class UniversalTutorial2D : public Component {
     void TestProximityCompletion();
 
     // analytics
-    TutorialProgressSink* Analytics() const;
+    /// A sink in the engine registry (tests) replaces the analytics facade.
+    TutorialProgressSink* Analytics();
     void ReportTutorialStart();
     void ReportTutorialDone();
     void ReportStepStart(const TutorialStep& step);
@@ -212,6 +218,7 @@ class UniversalTutorial2D : public Component {
     std::set<std::string> _completedStepIds;
     Subscription _languageSubscription;
     std::string _distanceBuffer;
+    std::unique_ptr<LiteAnalyticsProgress> _analytics;
 };
 
 Json ToJson(const UniversalTutorial2D::CompletedStepsData& data);

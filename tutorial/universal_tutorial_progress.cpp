@@ -3,6 +3,8 @@
 
 #include "farm/wheat_plots_system.h"
 #include "platform/storage.h"
+#include "services/lite_analytics.h"
+#include "tutorial/lite_analytics_progress.h"
 #include "tutorial/tutorial_progress_sink.h"
 #include "tutorial/universal_tutorial_2d.h"
 
@@ -216,8 +218,12 @@ void UniversalTutorial2D::CompleteActs() {
 
 // --- analytics ---
 
-TutorialProgressSink* UniversalTutorial2D::Analytics() const {
-    return trackAnalytics ? TutorialProgressSink::Of(engine()) : nullptr;
+TutorialProgressSink* UniversalTutorial2D::Analytics() {
+    if (!trackAnalytics) return nullptr;
+    if (TutorialProgressSink* sink = TutorialProgressSink::Of(engine())) return sink;
+    if (!LiteAnalytics::I(engine())) return nullptr;
+    if (!_analytics) _analytics = std::make_unique<LiteAnalyticsProgress>(engine());
+    return _analytics.get();
 }
 
 void UniversalTutorial2D::ReportTutorialStart() {

@@ -67,13 +67,18 @@ class TutorialTest : public EngineTest {
     int plotCount = kPlots;
     bool withPlots = true;
     bool withActs = false;
+    /// Reports go to `sink`; off, they go to whatever analytics facade the engine has.
+    bool recordReports = true;
+    /// Runs on the new engine before the scene loads (the services, for instance).
+    std::function<void(Engine&)> beforeScene = [](Engine&) {};
 
     /// A new run on the same data folder; the tutorial wakes and runs its first frame.
     void Launch() {
         Start();
         if (language) engine().prefs().SetInt(GameSettingsUI::KeyLang, static_cast<int>(*language));
         sink = std::make_shared<RecordingSink>();
-        engine().registry().Get<TutorialProgressSink::Slot>().sink = sink;
+        if (recordReports) engine().registry().Get<TutorialProgressSink::Slot>().sink = sink;
+        beforeScene(engine());
         engine().RegisterScene("Test", [this](Engine& e) { Build(e); });
         engine().LoadScene("Test");
         Frames(1);
