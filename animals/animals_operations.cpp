@@ -94,6 +94,10 @@ void RegisterAnimalsOperations(Operations& ops) {
     BindAnimalTypeSetter(ops);
 
     ops.Bind("StopSpeak", &VoiceAnimalSpeaker::StopSpeak);
+    // Read-only queries, for scenarios to keep with "result".
+    ops.Bind("IsSpeaking", &VoiceAnimalSpeaker::IsSpeaking);
+    ops.Bind("GetDistanceVolume", &VoiceAnimalSpeaker::GetDistanceVolume);
+    ops.Bind("GetCurrentAudibleVolume", &VoiceAnimalSpeaker::GetCurrentAudibleVolume);
 
     using S = AnimalPurchaseSystem;
     ops.Bind("ShowAnimal", &S::ShowAnimal);
@@ -101,6 +105,10 @@ void RegisterAnimalsOperations(Operations& ops) {
     ops.Bind("OpenRecordForSelectedUnlockedAnimal", &S::OpenRecordForSelectedUnlockedAnimal);
     ops.Bind("RefreshSelectedUI", &S::RefreshSelectedUI);
     ops.Bind("AcceptAnimal", &S::AcceptAnimal);
+    ops.Bind("IsUnlocked", &S::IsUnlocked);
+    ops.Bind("UnlockedCount", &S::UnlockedCount);
+    ops.Bind("HasPendingPurchase", &S::HasPendingPurchase);
+    ops.Bind("GetDisplayName", &S::GetDisplayName);
 
     using M = VoiceAnimalSpawnManager;
     ops.Bind("TrySpawnAllFromSave", &M::TrySpawnAllFromSave);

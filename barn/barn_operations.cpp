@@ -13,6 +13,10 @@ void RegisterBarnOperations(Operations& ops) {
     ops.Bind("SetAnimals", &B::SetAnimals);
     ops.Bind("AddAnimals", &B::AddAnimals);
     ops.Bind("RemoveAnimals", &B::RemoveAnimals);
+    // Read-only queries, for scenarios to keep with "result".
+    ops.Bind("CurrentBarnLevel", &B::CurrentBarnLevel);
+    ops.Bind("MaxBarnLevel", &B::MaxBarnLevel);
+    ops.Bind("CurrentAnimals", &B::CurrentAnimals);
 
     using S = SawMiniGame;
     ops.Bind("SetBarnLevelAndReload", &S::SetBarnLevelAndReload);
@@ -20,6 +24,9 @@ void RegisterBarnOperations(Operations& ops) {
     ops.Bind("FillByOneTap", &S::FillByOneTap);
     ops.Bind("ClearSavedProgress", &S::ClearSavedProgress);
     ops.Bind("SaveProgress", &S::SaveProgress);
+    ops.Bind("CurrentBarnLevel", &S::CurrentBarnLevel);
+    ops.Bind("IsFullyRepaired", &S::IsFullyRepaired);
+    ops.Bind("GetNormalizedProgress", &S::GetNormalizedProgress);
 }
 
 }  // namespace farm

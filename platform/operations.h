@@ -52,16 +52,12 @@ class Operations {
     /// Registers a member function of T as "T::kTypeName.name".
     template <class T, class R, class... A>
     void Bind(std::string_view name, R (T::*method)(A...)) {
-        ResultFn call = [method](Component& c, const Json& args, Json& result,
-                                 std::string& error) -> bool {
-            return Call<T>(static_cast<T&>(c), method, args, result, error,
-                           std::index_sequence_for<A...>{});
-        };
-        AddFor<T>(name, [call](Component& c, const Json& args, std::string& error) -> bool {
-            Json ignored;
-            return call(c, args, ignored, error);
-        });
-        entries_[std::string(T::kTypeName) + "." + std::string(name)].withResult = std::move(call);
+        BindCallable<T, R, A...>(name, [method](T& t, A... a) -> R { return (t.*method)(a...); });
+    }
+    /// A read-only query: a scenario keeps what it returns with "result".
+    template <class T, class R, class... A>
+    void Bind(std::string_view name, R (T::*method)(A...) const) {
+        BindCallable<T, R, A...>(name, [method](T& t, A... a) -> R { return (t.*method)(a...); });
     }
 
     /// Runs `entry` on `target`; `result` gets the returned value (null when there is none).
@@ -168,9 +164,23 @@ class Operations {
         return out;
     }
 
-    template <class T, class R, class... A, size_t... I>
-    static bool Call(T& target, R (T::*method)(A...), const Json& args, Json& result,
-                     std::string& error, std::index_sequence<I...>) {
+    template <class T, class R, class... A, class F>
+    void BindCallable(std::string_view name, F fn) {
+        ResultFn call = [fn](Component& c, const Json& args, Json& result,
+                             std::string& error) -> bool {
+            return Call<R, A...>(static_cast<T&>(c), fn, args, result, error,
+                                 std::index_sequence_for<A...>{});
+        };
+        AddFor<T>(name, [call](Component& c, const Json& args, std::string& error) -> bool {
+            Json ignored;
+            return call(c, args, ignored, error);
+        });
+        entries_[std::string(T::kTypeName) + "." + std::string(name)].withResult = std::move(call);
+    }
+
+    template <class R, class... A, class T, class F, size_t... I>
+    static bool Call(T& target, const F& fn, const Json& args, Json& result, std::string& error,
+                     std::index_sequence<I...>) {
         size_t given = 0;
         if (!CountArgs(args, sizeof...(A), sizeof...(A), given, error)) return false;
         std::tuple<std::decay_t<A>...> values;
@@ -183,9 +193,9 @@ class Operations {
             return false;
         }
         if constexpr (std::is_void_v<R>)
-            (target.*method)(std::get<I>(values)...);
+            fn(target, std::get<I>(values)...);
         else
-            result = ToResult((target.*method)(std::get<I>(values)...));
+            result = ToResult(fn(target, std::get<I>(values)...));
         return true;
     }
 

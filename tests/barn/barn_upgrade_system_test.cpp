@@ -234,6 +234,36 @@ TEST_F(BarnUpgrade, AnimalOperationsWriteTheShopsKey) {
     EXPECT_EQ(color("Barn/AnimalsState"), kValid);  // refreshed at once
 }
 
+TEST_F(BarnUpgrade, ReadOnlyQueriesByNameReturnWhatTheComponentsRead) {
+    Launch({1000, 100, 4, 0.75f, 2, 2});  // level 2 asks a fill of 1.5: half done
+    Operations ops;
+    RegisterBarnOperations(ops);
+    struct Query {
+        const char* name;
+        Component* target;
+        Json expected;
+    };
+    const Query queries[] = {
+        {"BarnUpgradeSystem.CurrentBarnLevel", &barn(), 2},
+        {"BarnUpgradeSystem.MaxBarnLevel", &barn(), barn().MaxBarnLevel()},
+        {"BarnUpgradeSystem.CurrentAnimals", &barn(), 4},
+        {"BarnUpgradeSystem.GetUpgradeBlockReason", &barn(), "Repair"},
+        {"SawMiniGame.CurrentBarnLevel", &saw(), 2},
+        {"SawMiniGame.IsFullyRepaired", &saw(), false},
+        {"SawMiniGame.GetNormalizedProgress", &saw(), 0.5},
+    };
+    for (const Query& q : queries) {
+        const Operations::Entry* entry = ops.Find(q.name);
+        ASSERT_NE(entry, nullptr) << q.name;
+        Json result;
+        std::string error;
+        ASSERT_TRUE(Operations::Run(*entry, *q.target, Json::array(), result, error)) << error;
+        EXPECT_EQ(result, q.expected) << q.name;
+        EXPECT_FALSE(Operations::Run(*entry, *q.target, Json::array({1}), result, error))
+            << q.name << " takes no argument";
+    }
+}
+
 // Without a saw component the barn reads the saw record itself.
 class BarnWithoutSaw : public BarnUpgrade {
   protected:
