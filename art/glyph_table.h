@@ -29,12 +29,14 @@ inline constexpr std::array<GlyphSprite, 15> kAnimalGlyphs = {{
 }};
 
 /// Glyphs shown as they are.
-inline constexpr std::array<GlyphSprite, 19> kPlainGlyphs = {{
-    {"tractor", "🚜"},      {"saw", "🪚"},   {"trader_neutral", "😐"}, {"trader_happy", "😄"},
-    {"trader_angry", "😠"}, {"flag_en", "🇬🇧"}, {"flag_ru", "🇷🇺"},       {"flag_es", "🇪🇸"},
-    {"flag_pt", "🇵🇹"},     {"music_on", "🎵"}, {"sfx_on", "🔊"},         {"sfx_off", "🔇"},
-    {"coin", "🪙"},      {"wheat", "🌾"},    {"social", "💬"},         {"mic", "🎤"},
-    {"play", "▶️"},    {"check", "✅"},    {"lock", "🔒"},
+inline constexpr std::array<GlyphSprite, 21> kPlainGlyphs = {{
+    {"tractor", "🚜"},       {"saw", "🪚"},       {"trader_neutral", "😐"},
+    {"trader_happy", "😄"},  {"trader_angry", "😠"}, {"trader_worried", "😟"},
+    {"trader_scared", "😱"}, {"flag_en", "🇬🇧"},     {"flag_ru", "🇷🇺"},
+    {"flag_es", "🇪🇸"},      {"flag_pt", "🇵🇹"},     {"music_on", "🎵"},
+    {"sfx_on", "🔊"},        {"sfx_off", "🔇"},      {"coin", "🪙"},
+    {"wheat", "🌾"},         {"social", "💬"},       {"mic", "🎤"},
+    {"play", "▶️"},     {"check", "✅"},        {"lock", "🔒"},
 }};
 
 inline constexpr const char* kFarmerGlyph = "🧑‍🌾";

@@ -37,6 +37,8 @@ inline constexpr const char* kSaw = "saw";
 inline constexpr const char* kTraderNeutral = "trader_neutral";
 inline constexpr const char* kTraderHappy = "trader_happy";
 inline constexpr const char* kTraderAngry = "trader_angry";
+inline constexpr const char* kTraderWorried = "trader_worried";
+inline constexpr const char* kTraderScared = "trader_scared";
 
 inline constexpr const char* kFlagEn = "flag_en";
 inline constexpr const char* kFlagRu = "flag_ru";

@@ -30,8 +30,6 @@ constexpr float kRowsTop = -200;
 constexpr float kRowPitch = 126;
 constexpr Vec2 kRowSize{720, 110};
 constexpr Vec2 kCloseSize{70, 70};
-constexpr Vec2 kOpenerSize{200, 96};
-constexpr Vec2 kOpenerOffset{-110, 0};
 constexpr Vec2 kWorldTractorSize{2.6f, 2.0f};
 
 /// Five tractors, each a little stronger: more wheat per harvest and a shorter growth. The
@@ -70,9 +68,6 @@ texts::Translations Branch(int type) {
 }
 texts::Translations BuyCaption() {
     return {"Buy", "Купить", "Comprar", "Comprar"};
-}
-texts::Translations TractorCaption() {
-    return {"Tractor", "Трактор", "Tractor", "Trator"};
 }
 
 /// A horizontal bar: its background with a filled image over it; returns the fill.
@@ -209,19 +204,6 @@ void BuildTractorArea(MainSceneContext& scene) {
     panel.SetActive(false);
     if (tractorObject.GetComponent<Interactable2D>())
         farm_objects::PlugPanel(engine, farm_layout::kTractorPath, panel);
-
-    if (!scene.topBar) return;
-    // Opens the panel until walking up to the tractor does.
-    GameObject& opener = MakeUi(engine, "TractorButton", *scene.topBar,
-                                UiBox::Pinned({0.5f, 0.5f}, kOpenerOffset, kOpenerSize));
-    AddImage(opener, "button", palette::kButton);
-    GameObject& openerLabel =
-        MakeUi(engine, "Caption", opener, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-    AddText(openerLabel, "", 34, Text::Align::Center, palette::kPanel).bold = true;
-    texts::AddLocalized(openerLabel, TractorCaption());
-    opener.AddComponent<Button>().onClick.Add([target = Ref<GameObject>(&panel)] {
-        if (GameObject* p = target.get()) p->SetActive(!p->activeSelf());
-    });
 }
 
 }  // namespace farm

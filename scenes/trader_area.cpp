@@ -1,6 +1,7 @@
 #include <array>
 #include <string>
 
+#include "art/sprite_names.h"
 #include "core/currency_storage.h"
 #include "farm/negotiation_discount_system.h"
 #include "farm/wheat_trade_system.h"
@@ -27,8 +28,6 @@ constexpr int kSegmentCount = 10;
 constexpr Vec2 kSegmentSize{40, 64};
 constexpr float kSegmentPitch = 48;
 constexpr Vec2 kCloseSize{70, 70};
-constexpr Vec2 kOpenerSize{200, 96};
-constexpr Vec2 kOpenerPosition{20, -190};
 constexpr Color kSaleColor{0.86f, 0.18f, 0.16f, 1};
 
 Translations Title() {
@@ -51,9 +50,6 @@ Translations SellCaption() {
 }
 Translations DiscountCaption() {
     return {"Discount", "Скидка", "Descuento", "Desconto"};
-}
-Translations TraderCaption() {
-    return {"Trader", "Торговец", "Comerciante", "Comerciante"};
 }
 
 /// The trader's five lines: before a result, then one per tier from none to high.
@@ -207,14 +203,13 @@ GameObject& BuildPanel(MainSceneContext& scene, NegotiationDiscountSystem*& nego
 
     auto& n = panel.AddComponent<NegotiationDiscountSystem>();
     negotiation = &n;
-    n.normalSprite = Art(engine, "trader_neutral");
-    // The art has no frightened face yet; the angry one stands in for both reactions.
-    n.worriedSprite = Art(engine, "trader_angry");
-    n.scaredSprite = Art(engine, "trader_angry");
+    n.normalSprite = Art(engine, sprite_names::kTraderNeutral);
+    n.worriedSprite = Art(engine, sprite_names::kTraderWorried);
+    n.scaredSprite = Art(engine, sprite_names::kTraderScared);
     SetReplies(n);
 
     GameObject& face = MakeUi(engine, "Face", panel, UiBox::Pinned({0, 1}, {70, -110}, kFaceSize));
-    Image& faceImage = AddImage(face, "trader_neutral");
+    Image& faceImage = AddImage(face, sprite_names::kTraderNeutral);
     faceImage.raycastTarget = false;
     faceImage.preserveAspect = true;
     n.characterImage = &faceImage;
@@ -264,15 +259,6 @@ void BuildTraderArea(MainSceneContext& scene) {
     panel.SetActive(false);
     if (stall.GetComponent<Interactable2D>())
         farm_objects::PlugPanel(engine, farm_layout::kTraderStallPath, panel);
-
-    // Opens the panel until walking up to the stall does.
-    GameObject& opener = MakeUi(engine, "TraderButton", *scene.canvas,
-                                UiBox::Pinned({0, 1}, kOpenerPosition, kOpenerSize));
-    AddImage(opener, "button", palette::kButton);
-    AddCaption(engine, opener, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, 34, TraderCaption());
-    opener.AddComponent<Button>().onClick.Add([target = Ref<GameObject>(&panel)] {
-        if (GameObject* p = target.get()) p->SetActive(!p->activeSelf());
-    });
 }
 
 }  // namespace farm

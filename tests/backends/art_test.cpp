@@ -81,13 +81,15 @@ std::vector<std::string> ListedSprites() {
         names.push_back(std::string("animal_") + a + "_talk");
     }
     for (const char* n :
-         {"farmer",         "farmer_walk1", "farmer_walk2", "wheat_0", "wheat_1", "wheat_2",
-          "wheat_3",        "tractor",      "barn_1",       "barn_2",  "barn_3",  "saw",
-          "trader_neutral", "trader_happy", "trader_angry", "flag_en", "flag_es", "flag_pt",
-          "flag_ru",        "music_on",     "music_off",    "sfx_on",  "sfx_off", "coin",
-          "wheat",          "social",       "mic",          "play",    "check",   "lock",
-          "ground",         "fence",        "panel",        "button",  "topbar",  "bar_bg",
-          "bar_fill",       "shadow",       "white"})
+         {"farmer",         "farmer_walk1",  "farmer_walk2",   "wheat_0",      "wheat_1",
+          "wheat_2",        "wheat_3",       "tractor",        "barn_1",       "barn_2",
+          "barn_3",         "saw",           "trader_neutral", "trader_happy", "trader_angry",
+          "trader_worried", "trader_scared", "flag_en",        "flag_es",      "flag_pt",
+          "flag_ru",        "music_on",      "music_off",      "sfx_on",       "sfx_off",
+          "coin",           "wheat",         "social",         "mic",          "play",
+          "check",          "lock",          "ground",         "fence",        "panel",
+          "button",         "topbar",        "bar_bg",         "bar_fill",     "shadow",
+          "white"})
         names.push_back(n);
     for (const char* n : sprite_names::kFarmPieces) names.push_back(n);
     return names;

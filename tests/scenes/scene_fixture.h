@@ -22,12 +22,15 @@ using GameLanguage = GameSettingsUI::GameLanguage;
 inline const std::vector<std::string>& SceneSpriteNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> all = {
-            "music_on",  "music_off", "sfx_on", "sfx_off",  "flag_en",   "flag_ru",   "flag_es",
-            "flag_pt",   "social",    "coin",   "wheat",    "panel",     "button",    "ground",
-            "topbar",    "white",     "mic",    "play",     "check",     "lock",      "barn_1",
-            "barn_2",    "barn_3",    "barn_4", "barn_5",   "saw",       "saw_gold",  "plank",
-            "sawdust",   "arrow",     "bar_bg", "bar_fill", "tractor_1", "tractor_2", "tractor_3",
-            "tractor_4", "tractor_5", "trader"};
+            "music_on",     "music_off", "sfx_on",    "sfx_off",        "flag_en",
+            "flag_ru",      "flag_es",   "flag_pt",   "social",         "coin",
+            "wheat",        "panel",     "button",    "ground",         "topbar",
+            "white",        "mic",       "play",      "check",          "lock",
+            "barn_1",       "barn_2",    "barn_3",    "barn_4",         "barn_5",
+            "saw",          "saw_gold",  "plank",     "sawdust",        "arrow",
+            "bar_bg",       "bar_fill",  "tractor_1", "tractor_2",      "tractor_3",
+            "tractor_4",    "tractor_5", "trader",    "trader_neutral", "trader_worried",
+            "trader_scared"};
         for (int kind = 0; kind < 15; ++kind) {
             all.push_back(sprite_names::Animal(kind));
             all.push_back(sprite_names::AnimalTalk(kind));
