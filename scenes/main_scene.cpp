@@ -27,6 +27,7 @@ void BuildMainScene(Engine& engine) {
     BuildTutorialArea(scene);
     BuildEffectsArea(scene);
     BuildServicesArea(scene);
+    BuildScreenFit(scene);
 }
 
 }  // namespace farm

@@ -11,8 +11,11 @@ namespace farm {
 
 namespace {
 
-constexpr Vec2 kTipSize{1400, 60};
-constexpr float kTipBottom = 18;
+// The tip line runs along the bottom between the joystick and the interact button.
+constexpr float kTipLeft = 400;
+constexpr float kTipRight = 300;
+constexpr float kTipBottom = 12;
+constexpr float kTipHeight = 84;
 constexpr Vec2 kFaceSize{900, 420};
 constexpr Vec2 kOkSize{260, 100};
 
@@ -101,9 +104,14 @@ void BuildStatusOverlay(MainSceneContext& scene) {
 void BuildTipLine(MainSceneContext& scene) {
     Engine& engine = scene.engine;
     GameObject& tip = MakeUi(engine, "TipLine", *scene.canvas,
-                             UiBox::Pinned({0.5f, 0}, {0, kTipBottom + kTipSize.y / 2}, kTipSize));
+                             {{0, 0},
+                              {1, 0},
+                              {0.5f, 0},
+                              {(kTipLeft - kTipRight) / 2, kTipBottom},
+                              {-(kTipLeft + kTipRight), kTipHeight}});
+    // Wraps onto a second line where the window is narrow.
     Text& label = AddText(tip, "", 30, Text::Align::Center, palette::kText);
-    label.wrap = false;
+    label.wrap = true;
     auto& notice = tip.AddComponent<NoticeUI>();
     notice.noticeText = &label;
     notice.notices = Tips();

@@ -1,0 +1,70 @@
+#include "scenes/areas.h"
+#include "scenes/ui_build.h"
+#include "ui/screen_layout.h"
+
+namespace farm {
+
+namespace {
+
+// Narrow windows (portrait phones, tall desktop windows) are at least 966 units wide and 1380
+// tall: the top bar takes two rows, the wallet over the settings, and the bottom right corner
+// stacks the prompt over the interact button, with the tip line above.
+constexpr float kNarrowBarHeight = 300;
+constexpr float kWalletRowCentre = -70;
+constexpr float kSettingsTop = -135;
+constexpr float kPromptBottom = 300;  // just over the interact button
+constexpr float kTipBottom = 550;
+constexpr float kTipHeight = 100;
+
+class Placer {
+  public:
+    Placer(Engine& engine, ScreenLayout& layout) : _engine(engine), _layout(layout) {}
+
+    /// The element at `path` gets `narrow` on narrow windows; its current box stays the wide one.
+    void Place(const char* path, const UiBox& narrow) {
+        if (RectTransform* rect = Find(path))
+            _layout.Place(*rect, {narrow.anchorMin, narrow.anchorMax, narrow.pivot, narrow.position,
+                                  narrow.size});
+    }
+    /// Pinned at `anchor` (also its pivot) by `position`, keeping its size.
+    void Pin(const char* path, Vec2 anchor, Vec2 position) {
+        if (RectTransform* rect = Find(path))
+            Place(path, UiBox::Pinned(anchor, position, rect->sizeDelta));
+    }
+    /// A counter moved up to the bar's upper row, keeping its x and size.
+    void UpperRow(const char* path) {
+        if (RectTransform* rect = Find(path))
+            Place(path, {{0, 1},
+                         {0, 1},
+                         {0, 0.5f},
+                         {rect->anchoredPosition.x, kWalletRowCentre},
+                         rect->sizeDelta});
+    }
+
+  private:
+    RectTransform* Find(const char* path) {
+        GameObject* object = _engine.Find(path);
+        RectTransform* rect = object ? object->GetComponent<RectTransform>() : nullptr;
+        if (!rect)
+            _engine.log().Warning(std::string("MainScene: no ") + path +
+                                  " to place on narrow windows.");
+        return rect;
+    }
+    Engine& _engine;
+    ScreenLayout& _layout;
+};
+
+}  // namespace
+
+void BuildScreenFit(MainSceneContext& scene) {
+    if (!scene.canvas) return;
+    Placer placer(scene.engine, scene.canvas->AddComponent<ScreenLayout>());
+    placer.Place("Canvas/TopBar", UiBox::TopStrip(kNarrowBarHeight));
+    placer.UpperRow("Canvas/TopBar/Money");
+    placer.UpperRow("Canvas/TopBar/Wheat");
+    placer.Pin("Canvas/SettingsPanel", {1, 1}, {-20, kSettingsTop});
+    placer.Pin("Canvas/InteractPrompt", {1, 0}, {-20, kPromptBottom});
+    placer.Place("Canvas/TipLine", {{0, 0}, {1, 0}, {0.5f, 0}, {0, kTipBottom}, {-40, kTipHeight}});
+}
+
+}  // namespace farm
