@@ -1,5 +1,6 @@
 #include "barn/saw_record.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 
@@ -146,7 +147,13 @@ bool SawRecordCache::Same(const PreferenceStore& prefs, const std::string& key, 
     const auto& entries = prefs.Entries();
     auto it = entries.find(key);
     if (it == entries.end()) return !raw.has_value();
-    return raw.has_value() && *raw == it->second;
+    if (!raw.has_value()) return false;
+    // Floats by their bits: a stored NaN never equals itself, and the record would be parsed and
+    // warned about again in every frame.
+    const float* a = std::get_if<float>(&*raw);
+    const float* b = std::get_if<float>(&it->second);
+    if (a && b) return std::bit_cast<uint32_t>(*a) == std::bit_cast<uint32_t>(*b);
+    return *raw == it->second;
 }
 
 SawRecordSource SawRecordCache::Read(const PreferenceStore& prefs, std::string_view base,

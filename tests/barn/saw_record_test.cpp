@@ -206,5 +206,23 @@ TEST_F(SawRecordTest, CacheParsesOnlyWhenAStoredValueChanges) {
     EXPECT_EQ(out.barnLevel, 3);
 }
 
+// A NaN fill never equals itself: the cache must still see it as unchanged, or it would warn
+// about it in every frame.
+TEST_F(SawRecordTest, CacheWarnsOnceAboutANotANumberFill) {
+    prefs.SetInt(keys.barnLevel, 2);
+    prefs.SetFloat(keys.currentFill, std::numeric_limits<float>::quiet_NaN());
+    SawRecordCache cache;
+    SawSaveState out;
+    for (int frame = 0; frame < 3; ++frame)
+        ASSERT_EQ(cache.Read(prefs, "SawMiniGame_Save", 1, log, "BarnUpgradeSystem", out),
+                  SawRecordSource::OlderKeys);
+    EXPECT_FLOAT_EQ(out.currentFill, 0);
+    EXPECT_EQ(Warnings(), 1);
+    // Another NaN with other bits is a change.
+    prefs.SetFloat(keys.currentFill, -std::numeric_limits<float>::quiet_NaN());
+    cache.Read(prefs, "SawMiniGame_Save", 1, log, "BarnUpgradeSystem", out);
+    EXPECT_EQ(Warnings(), 2);
+}
+
 }  // namespace
 }  // namespace farm::test
