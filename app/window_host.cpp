@@ -82,6 +82,7 @@ int RunWindowed(const WindowOptions& options) {
     const bool screenshot = !options.screenshotPath.empty();
     bool saved = false, firstFrameLogged = false;
     int frames = 0;
+    uint64_t exposures = input.exposures();
     game.Start();
     Uint64 last = SDL_GetPerformanceCounter();
     while (input.PollEvents()) {
@@ -103,6 +104,10 @@ int RunWindowed(const WindowOptions& options) {
             CapFrame(start, kHiddenFrameSeconds);
             continue;
         }
+        if (input.exposures() != exposures) {
+            exposures = input.exposures();
+            renderer.Invalidate();
+        }
         BuildDrawLists(engine, lists);
         renderer.Draw(lists);
         if (!firstFrameLogged) {
@@ -117,7 +122,7 @@ int RunWindowed(const WindowOptions& options) {
             saved = renderer.SaveScreenshot(options.screenshotPath);
             break;
         }
-        window->Present();
+        window->Present(renderer.damage());
         if (!screenshot) CapFrame(start, kFrameSeconds);
     }
     FinishArtCache(artCache, engine.log());

@@ -54,7 +54,8 @@ uint64_t ScaledTextures::Key(const Variant& v, int tenths) {
            (v.mirrorX ? 2u : 0u) | (v.mirrorY ? 1u : 0u);
 }
 
-SDL_Texture* ScaledTextures::Get(const Variant& v) {
+SDL_Texture* ScaledTextures::Get(const Variant& v, uint64_t* serial) {
+    if (serial) *serial = 0;
     if (v.width <= 0 || v.height <= 0 || v.width >= (1 << 16) || v.height >= (1 << 16) ||
         v.id < 0 || v.id >= (1 << 17) - 1)
         return nullptr;
@@ -69,6 +70,7 @@ SDL_Texture* ScaledTextures::Get(const Variant& v) {
     uint64_t key = Key(v, tenths);
     if (auto it = index_.find(key); it != index_.end()) {
         entries_.splice(entries_.begin(), entries_, it->second);
+        if (serial) *serial = it->second->serial;
         return it->second->texture.get();
     }
     if (!SeenBefore(key)) return nullptr;
@@ -78,9 +80,9 @@ SDL_Texture* ScaledTextures::Get(const Variant& v) {
         index_.erase(entries_.back().key);
         entries_.pop_back();
     }
-    entries_.push_front({key, std::move(texture)});
+    entries_.push_front({key, std::move(texture), ++made_});
     index_.emplace(key, entries_.begin());
-    ++made_;
+    if (serial) *serial = made_;
     return entries_.front().texture.get();
 }
 

@@ -34,7 +34,9 @@ class ScaledTextures {
     /// The variant's texture (a turned one is the size of the turned rectangle's bounds, centred
     /// where the rectangle's centre goes); nullptr when the caller should draw the original
     /// (first request, too large, no picture kept).
-    SDL_Texture* Get(const Variant& v);
+    /// `serial`, when given, is set to a number no other texture made here has had (0 for the
+    /// original).
+    SDL_Texture* Get(const Variant& v, uint64_t* serial = nullptr);
 
     size_t size() const { return entries_.size(); }
     uint64_t made() const { return made_; }
@@ -43,6 +45,7 @@ class ScaledTextures {
     struct Entry {
         uint64_t key;
         TexturePtr texture;
+        uint64_t serial;
     };
     using Lru = std::list<Entry>;
     static uint64_t Key(const Variant& v, int tenthsOfDegree);

@@ -120,6 +120,7 @@ void SdlInput::HandleWindow(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
             UpdateScreenSize();
+            ++exposures_;
             break;
         case SDL_WINDOWEVENT_HIDDEN:
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -129,6 +130,7 @@ void SdlInput::HandleWindow(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_EXPOSED:
             hidden_ = false;
+            ++exposures_;
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             SetFocus(true);

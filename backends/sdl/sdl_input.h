@@ -26,6 +26,9 @@ class SdlInput {
     bool paused() const { return paused_; }
     /// The window is hidden or minimised: nothing of it can be seen, so nothing need be drawn.
     bool hidden() const { return hidden_; }
+    /// Counts the times the window was shown, exposed, restored or resized: what it showed
+    /// before may be gone.
+    uint64_t exposures() const { return exposures_; }
     /// Reads the drawable size into the engine's Screen.
     void UpdateScreenSize();
 
@@ -49,6 +52,7 @@ class SdlInput {
     bool paused_ = false;
     bool focused_ = true;
     bool hidden_ = false;
+    uint64_t exposures_ = 0;
 };
 
 }  // namespace farm

@@ -18,9 +18,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const TextureStore& textures, L
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
-void SdlRenderer::Draw(const DrawLists& lists) {
+bool SdlRenderer::Draw(const DrawLists& lists) {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
+    if (width != outputWidth_ || height != outputHeight_) valid_ = false;
+    outputWidth_ = width;
     outputHeight_ = height;
     View view{};
     bool world = lists.camera && height > 0;
@@ -31,13 +33,17 @@ void SdlRenderer::Draw(const DrawLists& lists) {
         view = {at.x, at.y, static_cast<float>(height) / (2 * halfHeight),
                 static_cast<float>(width), static_cast<float>(height)};
     }
+    ops_.clear();
     // An opaque ground over the whole view paints every pixel: clearing first is wasted work.
     if (!world || lists.sprites.empty() || !CoversView(lists.sprites.front(), view)) {
-        SDL_Color clear = ToSdl(lists.clearColor);
-        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-        SDL_RenderClear(renderer_);
+        ScreenOp clear;
+        clear.kind = ScreenOp::Kind::Fill;
+        clear.blend = SDL_BLENDMODE_NONE;
+        clear.colour = ToSdl(lists.clearColor);
+        clear.colour.a = 255;
+        clear.dst = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+        Emit(clear);
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (world)
         for (const SpriteDrawItem& item : lists.sprites) DrawSprite(item, view);
     for (const UiDrawItem& item : lists.ui) {
@@ -46,6 +52,40 @@ void SdlRenderer::Draw(const DrawLists& lists) {
         else
             DrawText(item);
     }
+
+    damage_.Reset(width, height);
+    if (valid_)
+        Compare(lastOps_, ops_, damage_);
+    else
+        damage_.AddAll();
+    // A GPU's back buffer is not kept from one present to the next.
+    if (!software_ && !damage_.empty()) damage_.AddAll();
+    damage_.Settle();
+    const bool drew = !damage_.empty();
+    if (drew) Execute(ops_);
+    std::swap(ops_, lastOps_);
+    valid_ = true;
+    return drew;
+}
+
+void SdlRenderer::Emit(ScreenOp& op) {
+    op.Bound();
+    ops_.push_back(op);
+}
+
+void SdlRenderer::Execute(const std::vector<ScreenOp>& ops) {
+    if (damage_.all()) {
+        for (const ScreenOp& op : ops) farm::Execute(renderer_, op);
+    } else {
+        for (size_t r = 0; r < damage_.count(); ++r) {
+            const SDL_Rect& rect = damage_.rects()[r];
+            SDL_RenderSetClipRect(renderer_, &rect);
+            for (const ScreenOp& op : ops)
+                if (SDL_HasIntersection(&op.bounds, &rect)) farm::Execute(renderer_, op);
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 bool SdlRenderer::CoversView(const SpriteDrawItem& item, const View& view) const {
@@ -97,26 +137,37 @@ void SdlRenderer::DrawSprite(const SpriteDrawItem& item, const View& view) {
     float angle = -item.rotationZ;
     if (software_) {
         int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
+        uint64_t serial = 0;
         if (SDL_Texture* turned =
-                scaled_.Get({item.sprite->texture, iw, ih, mirrorX, mirrorY, angle})) {
+                scaled_.Get({item.sprite->texture, iw, ih, mirrorX, mirrorY, angle}, &serial)) {
             // The rectangle's centre turns about the pivot; the turned picture is centred there.
             float rad = angle * kPi / 180.0f, c = std::cos(rad), s = std::sin(rad);
             float dx = w / 2 - centre.x, dy = h / 2 - centre.y;
             float cx = sx + dx * c - dy * s, cy = sy + dx * s + dy * c;
             int tw = 0, th = 0;
             SDL_QueryTexture(turned, nullptr, nullptr, &tw, &th);
-            SDL_Rect to{static_cast<int>(std::lround(cx - tw / 2.0f)),
-                        static_cast<int>(std::lround(cy - th / 2.0f)), tw, th};
-            Tint(turned, item.color);
-            SDL_RenderCopy(renderer_, turned, nullptr, &to);
+            ScreenOp op;
+            op.kind = ScreenOp::Kind::Copy;
+            op.texture = turned;
+            op.source = kScaledSource | serial;
+            op.colour = ToSdl(item.color);
+            op.dst = {std::round(cx - tw / 2.0f), std::round(cy - th / 2.0f),
+                      static_cast<float>(tw), static_cast<float>(th)};
+            Emit(op);
             return;
         }
     }
-    Tint(texture, item.color);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, &centre,
-                      static_cast<SDL_RendererFlip>(flip));
+    ScreenOp op;
+    op.kind = ScreenOp::Kind::CopyEx;
+    op.texture = texture;
+    op.source = StoreSource(item.sprite->texture);
+    op.colour = ToSdl(item.color);
+    op.dst = dst;
+    op.angle = angle;
+    op.centre = centre;
+    op.flip = static_cast<SDL_RendererFlip>((mirrorX ? SDL_FLIP_HORIZONTAL : 0) |
+                                            (mirrorY ? SDL_FLIP_VERTICAL : 0));
+    Emit(op);
 }
 
 void SdlRenderer::CopyUpright(int id, SDL_Texture* texture, const Color& colour, SDL_Rect dst,
@@ -126,17 +177,23 @@ void SdlRenderer::CopyUpright(int id, SDL_Texture* texture, const Color& colour,
     // An opaque picture drawn opaque needs no blending, the software renderer's fastest copy.
     SDL_BlendMode blend =
         !textures_.Opaque(id) || colour.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    ScreenOp op;
+    op.colour = ToSdl(colour);
+    op.blend = blend;
+    op.partial = true;
+    op.dst = {static_cast<float>(dst.x + part.x), static_cast<float>(dst.y + part.y),
+              static_cast<float>(part.w), static_cast<float>(part.h)};
     if (software_) {
-        if (SDL_Texture* resized = scaled_.Get({id, dst.w, dst.h, mirrorX, mirrorY, 0})) {
-            Tint(resized, colour);
-            SDL_SetTextureBlendMode(resized, blend);
-            SDL_Rect to{dst.x + part.x, dst.y + part.y, part.w, part.h};
-            SDL_RenderCopy(renderer_, resized, &part, &to);
+        uint64_t serial = 0;
+        if (SDL_Texture* resized = scaled_.Get({id, dst.w, dst.h, mirrorX, mirrorY, 0}, &serial)) {
+            op.kind = ScreenOp::Kind::Copy;
+            op.texture = resized;
+            op.source = serial ? kScaledSource | serial : StoreSource(id);
+            op.src = part;
+            Emit(op);
             return;
         }
     }
-    Tint(texture, colour);
-    SDL_SetTextureBlendMode(texture, blend);
     int texW = 0, texH = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH);
     // The part of the drawn rectangle, as a part of the texture (mirroring flips which part).
@@ -146,17 +203,23 @@ void SdlRenderer::CopyUpright(int id, SDL_Texture* texture, const Color& colour,
     SDL_Rect src{static_cast<int>(std::lround(px * sx)), static_cast<int>(std::lround(py * sy)),
                  static_cast<int>(std::lround(part.w * sx)),
                  static_cast<int>(std::lround(part.h * sy))};
-    SDL_Rect to{dst.x + part.x, dst.y + part.y, part.w, part.h};
     if (src.w <= 0 || src.h <= 0) return;
-    int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
-    if (flip == 0)
-        SDL_RenderCopy(renderer_, texture, &src, &to);
-    else
-        SDL_RenderCopyEx(renderer_, texture, &src, &to, 0, nullptr,
-                         static_cast<SDL_RendererFlip>(flip));
+    op.texture = texture;
+    op.source = StoreSource(id);
+    op.src = src;
+    op.flip = static_cast<SDL_RendererFlip>((mirrorX ? SDL_FLIP_HORIZONTAL : 0) |
+                                            (mirrorY ? SDL_FLIP_VERTICAL : 0));
+    op.kind = op.flip == SDL_FLIP_NONE ? ScreenOp::Kind::Copy : ScreenOp::Kind::CopyEx;
+    op.centre = {op.dst.w / 2, op.dst.h / 2};
+    Emit(op);
 }
 
 bool SdlRenderer::SaveScreenshot(const std::filesystem::path& path) {
+    // Nothing was drawn for an unchanged frame, and a GPU's back buffer holds no earlier one.
+    if (!software_ && valid_ && damage_.empty()) {
+        damage_.AddAll();
+        Execute(lastOps_);
+    }
     int width = 0, height = 0;
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) {
         log_.Error(std::string("SdlRenderer: no picture to save: ") + SDL_GetError());

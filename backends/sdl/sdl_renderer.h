@@ -1,11 +1,16 @@
 #pragma once
 // Draws a frame's DrawLists: world sprites through the orthographic camera, then the UI canvas
 // in screen space. Steady frames create no textures: sprite textures come from the art layer,
-// labels from the text cache.
+// labels from the text cache. Every drawing call of a frame is first kept as a ScreenOp (Emit),
+// then compared with last frame's: the software renderer keeps its picture between frames, so
+// only the rectangles where the calls differ are drawn again; a frame equal to the last draws
+// nothing and needs no present.
 #include <filesystem>
+#include <vector>
 
 #include "backends/sdl/font_cache.h"
 #include "backends/sdl/scaled_textures.h"
+#include "backends/sdl/screen_ops.h"
 #include "backends/sdl/screen_quad.h"
 #include "backends/sdl/text_cache.h"
 #include "backends/sdl/texture_store.h"
@@ -26,8 +31,14 @@ class SdlRenderer {
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    /// Clears and draws everything in `lists`; the caller presents.
-    void Draw(const DrawLists& lists);
+    /// Brings the picture to what `lists` show; false when it already showed it (nothing to
+    /// present). The caller presents `damage()`.
+    bool Draw(const DrawLists& lists);
+    /// What the last Draw changed (`all()` for the whole picture).
+    const Damage& damage() const { return damage_; }
+    /// The picture kept is lost (the window was exposed, resized or restored): the next Draw
+    /// draws it whole.
+    void Invalidate() { valid_ = false; }
     /// Saves what has been drawn as a PNG: call after Draw and before presenting.
     bool SaveScreenshot(const std::filesystem::path& path);
     const TextCache& textCache() const { return text_; }
@@ -41,11 +52,15 @@ class SdlRenderer {
         float pixelsPerUnit;
         float width, height;  ///< pixels
     };
+    void Emit(ScreenOp& op);
+    /// Draws `ops` where `damage_` says.
+    void Execute(const std::vector<ScreenOp>& ops);
     void DrawSprite(const SpriteDrawItem& item, const View& view);
     /// The item is an opaque picture over every pixel of the view.
     bool CoversView(const SpriteDrawItem& item, const View& view) const;
     void DrawImage(const UiDrawItem& item);
-    void DrawRadial(SDL_Texture* texture, const ScreenQuad& quad, float fill, SDL_Color colour);
+    /// The fan of a radial fill, clockwise from the bottom.
+    static void Radial(ScreenOp& op, const ScreenQuad& quad, float fill, SDL_Color colour);
     void DrawText(const UiDrawItem& item);
     /// Copies texture `id` into the whole-pixel rectangle, from a resized copy when there is one.
     void CopyUpright(int id, SDL_Texture* texture, const Color& colour, SDL_Rect dst, bool mirrorX,
@@ -58,7 +73,10 @@ class SdlRenderer {
     TextCache text_;
     ScaledTextures scaled_;
     bool software_ = false;
-    int outputHeight_ = 0;
+    int outputWidth_ = 0, outputHeight_ = 0;
+    std::vector<ScreenOp> ops_, lastOps_;  // this frame's calls and the last drawn frame's
+    Damage damage_;
+    bool valid_ = false;  // the picture shows lastOps_
 };
 
 }  // namespace farm

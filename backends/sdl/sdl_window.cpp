@@ -77,6 +77,18 @@ SdlWindow::~SdlWindow() {
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void SdlWindow::Present(const Damage& damage) {
+    if (damage.empty()) return;
+    if (software_ && !damage.all()) {
+        SDL_RenderFlush(renderer_.get());
+        // Fails when the window's picture was remade (a resize): then all of it is shown.
+        if (SDL_UpdateWindowSurfaceRects(window_.get(), damage.rects(),
+                                         static_cast<int>(damage.count())) == 0)
+            return;
+    }
+    SDL_RenderPresent(renderer_.get());
+}
+
 void SdlWindow::OutputSize(int& width, int& height) const {
     if (SDL_GetRendererOutputSize(renderer_.get(), &width, &height) != 0) {
         width = 0;

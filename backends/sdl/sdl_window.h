@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "backends/sdl/screen_ops.h"
 #include "backends/sdl/sdl_handles.h"
 #include "platform/log.h"
 
@@ -35,6 +36,9 @@ class SdlWindow {
     bool vsync() const { return vsync_; }
     bool software() const { return software_; }
     void Present() { SDL_RenderPresent(renderer_.get()); }
+    /// Shows what a frame drew: the software renderer draws into the window's own picture, so
+    /// only the damaged rectangles need copying to the screen.
+    void Present(const Damage& damage);
 
   private:
     SdlWindow() = default;

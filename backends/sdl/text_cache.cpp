@@ -44,7 +44,7 @@ TextTexture TextCache::Get(const TextKey& asked) {
         if (!Matches(*entry, key)) continue;
         ++hits_;
         entries_.splice(entries_.begin(), entries_, entry);
-        return {entry->texture.get(), entry->width, entry->height};
+        return {entry->texture.get(), entry->width, entry->height, entry->serial};
     }
     ++misses_;
     if (entries_.size() >= capacity_) EvictOldest();
@@ -52,10 +52,10 @@ TextTexture TextCache::Get(const TextKey& asked) {
     TexturePtr texture = Render(key, width, height);
     entries_.push_front(Entry{hash, std::string(key.text), key.pixelSize, key.fontSize, key.bold,
                               key.wrapWidth, key.maxVisible, key.align, std::move(texture), width,
-                              height});
+                              height, misses_});
     index_.emplace(hash, entries_.begin());
     const Entry& e = entries_.front();
-    return {e.texture.get(), e.width, e.height};
+    return {e.texture.get(), e.width, e.height, e.serial};
 }
 
 TexturePtr TextCache::Render(const TextKey& key, int& width, int& height) {

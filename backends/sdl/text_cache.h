@@ -28,6 +28,9 @@ struct TextKey {
 struct TextTexture {
     SDL_Texture* texture = nullptr;  ///< nullptr: nothing to draw (empty text, font missing)
     int width = 0, height = 0;
+    /// Never the same for two rendered textures (a texture made after an eviction may reuse an
+    /// address): a drawn frame compares pictures by it.
+    uint64_t serial = 0;
 };
 
 class TextCache {
@@ -58,6 +61,7 @@ class TextCache {
         TextAlign align;
         TexturePtr texture;
         int width, height;
+        uint64_t serial;
     };
     using Lru = std::list<Entry>;
     static size_t Hash(const TextKey& key);

@@ -1,6 +1,8 @@
 // UI images: tinted sprites or plain rectangles, with horizontal, vertical or radial fill.
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 
 #include "backends/sdl/sdl_renderer.h"
 
@@ -8,24 +10,21 @@ namespace farm {
 
 namespace {
 
-/// Geometry takes its tint from the vertices; the texture's own tint must not add to it.
-void ClearTint(SDL_Texture* texture) {
-    if (texture) Tint(texture, Color{1, 1, 1, 1});
-}
-
 SDL_Vertex Vertex(const ScreenQuad& q, float u, float v, SDL_Color colour) {
     Vec2 p = q.At(u, v);
     return {{p.x, p.y}, colour, {u, 1 - v}};
 }
 
 /// The quad's part u in 0..uMax, v in 0..vMax as two triangles.
-void DrawPart(SDL_Renderer* r, SDL_Texture* texture, const ScreenQuad& q, float uMax, float vMax,
-              SDL_Color colour) {
-    std::array<SDL_Vertex, 4> v{Vertex(q, 0, 0, colour), Vertex(q, uMax, 0, colour),
-                                Vertex(q, uMax, vMax, colour), Vertex(q, 0, vMax, colour)};
+void Part(ScreenOp& op, const ScreenQuad& q, float uMax, float vMax, SDL_Color colour) {
+    op.vertices[0] = Vertex(q, 0, 0, colour);
+    op.vertices[1] = Vertex(q, uMax, 0, colour);
+    op.vertices[2] = Vertex(q, uMax, vMax, colour);
+    op.vertices[3] = Vertex(q, 0, vMax, colour);
+    op.vertexCount = 4;
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    ClearTint(texture);
-    SDL_RenderGeometry(r, texture, v.data(), 4, kIndices, 6);
+    std::copy(std::begin(kIndices), std::end(kIndices), op.indices.begin());
+    op.indexCount = 6;
 }
 
 }  // namespace
@@ -44,15 +43,21 @@ void SdlRenderer::DrawImage(const UiDrawItem& item) {
     float fill = Clamp01(item.fill);
     if (fill <= 0) return;
     SDL_Color colour = ToSdl(item.color);
+    ScreenOp op;
+    op.kind = ScreenOp::Kind::Geometry;
+    op.texture = texture;
+    op.source = texture ? StoreSource(image->sprite->texture) : 0;
     if (item.fillMethod == Image::FillMethod::Radial360 && fill < 1) {
-        DrawRadial(texture, quad, fill, colour);
+        Radial(op, quad, fill, colour);
+        Emit(op);
         return;
     }
     bool vertical = item.fillMethod == Image::FillMethod::Vertical;
     float uMax = vertical ? 1 : fill, vMax = vertical ? fill : 1;
 
     if (!quad.AxisAligned()) {
-        DrawPart(renderer_, texture, quad, uMax, vMax, colour);
+        Part(op, quad, uMax, vMax, colour);
+        Emit(op);
         return;
     }
     // Plain rectangles take the renderer's fast paths.
@@ -62,8 +67,10 @@ void SdlRenderer::DrawImage(const UiDrawItem& item) {
         dst.w *= uMax;
         dst.h *= vMax;
         dst.y += bounds.h - dst.h;  // vertical fill grows from the bottom
-        SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
-        SDL_RenderFillRectF(renderer_, &dst);
+        op.kind = ScreenOp::Kind::Fill;
+        op.colour = colour;
+        op.dst = dst;
+        Emit(op);
         return;
     }
     SDL_Rect whole{static_cast<int>(std::lround(bounds.x)), static_cast<int>(std::lround(bounds.y)),
@@ -76,8 +83,7 @@ void SdlRenderer::DrawImage(const UiDrawItem& item) {
     CopyUpright(image->sprite->texture, texture, item.color, whole, false, false, &part);
 }
 
-void SdlRenderer::DrawRadial(SDL_Texture* texture, const ScreenQuad& quad, float fill,
-                             SDL_Color colour) {
+void SdlRenderer::Radial(ScreenOp& op, const ScreenQuad& quad, float fill, SDL_Color colour) {
     // Filled clockwise from the bottom, as a fan from the centre to the rectangle's edge:
     // the centre, the start, the corners passed and the end.
     auto edge = [](float angle) {
@@ -87,7 +93,7 @@ void SdlRenderer::DrawRadial(SDL_Texture* texture, const ScreenQuad& quad, float
     };
     static constexpr Vec2 kCorners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     float end = fill * 2 * kPi;
-    std::array<SDL_Vertex, 7> v;
+    std::array<SDL_Vertex, 7>& v = op.vertices;
     int n = 0;
     v[n++] = Vertex(quad, 0.5f, 0.5f, colour);
     v[n++] = Vertex(quad, 0.5f, 0, colour);
@@ -97,15 +103,15 @@ void SdlRenderer::DrawRadial(SDL_Texture* texture, const ScreenQuad& quad, float
     Vec2 last = edge(end);
     v[n++] = Vertex(quad, last.x, last.y, colour);
 
-    std::array<int, 15> indices;
+    std::array<int, 15>& indices = op.indices;
     int k = 0;
     for (int i = 1; i + 1 < n; ++i) {
         indices[k++] = 0;
         indices[k++] = i;
         indices[k++] = i + 1;
     }
-    ClearTint(texture);
-    SDL_RenderGeometry(renderer_, texture, v.data(), n, indices.data(), k);
+    op.vertexCount = static_cast<uint8_t>(n);
+    op.indexCount = static_cast<uint8_t>(k);
 }
 
 }  // namespace farm

@@ -52,12 +52,16 @@ void SdlRenderer::DrawText(const UiDrawItem& item) {
     centre = centre + axis * offset;
     SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
 
-    Tint(shown.texture, item.color);
+    ScreenOp op;
+    op.texture = shown.texture;
+    op.source = kTextSource | shown.serial;
+    op.colour = ToSdl(item.color);
+    op.dst = dst;
     float angle = std::atan2(axis.y, axis.x) * 180.0f / kPi;
-    if (std::fabs(angle) < 0.01f)
-        SDL_RenderCopyF(renderer_, shown.texture, nullptr, &dst);
-    else
-        SDL_RenderCopyExF(renderer_, shown.texture, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+    op.kind = std::fabs(angle) < 0.01f ? ScreenOp::Kind::Copy : ScreenOp::Kind::CopyEx;
+    op.angle = angle;
+    op.centre = {w / 2, h / 2};
+    Emit(op);
 }
 
 }  // namespace farm

@@ -40,6 +40,11 @@ class FrameTimes {
         };
         state.counters[std::string(prefix) + "p50_us"] = at(0.5);
         state.counters[std::string(prefix) + "p99_us"] = at(0.99);
+        Clock::duration sum{};
+        for (Clock::duration d : times_) sum += d;
+        state.counters[std::string(prefix) + "mean_us"] =
+            std::chrono::duration<double, std::micro>(sum).count() /
+            static_cast<double>(times_.size());
         times_.clear();
     }
 
@@ -82,7 +87,8 @@ void BM_FullSceneFrame(benchmark::State& state) {
 BENCHMARK(BM_FullSceneFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 /// The same frame drawn by the software renderer into an offscreen window of Arg0 x Arg1 and
-/// presented; `draw_*` counters are the drawing alone (lists, renderer, present).
+/// presented; `draw_*` counters are the drawing alone (lists, renderer, present), `redrawn_pct`
+/// the share of the screen drawn again on average and `whole_pct` the frames drawn whole.
 void BM_FullSceneFrameOffscreen(benchmark::State& state) {
     Log windowLog;
     WindowSettings settings;
@@ -110,21 +116,25 @@ void BM_FullSceneFrameOffscreen(benchmark::State& state) {
         auto draw = [&] {
             BuildDrawLists(scene.engine(), lists);
             renderer.Draw(lists);
-            window->Present();
+            window->Present(renderer.damage());
         };
         for (int i = 0; i < 3; ++i) {  // text cache warm, resized copies made
             scene.Frame();
             draw();
         }
         FrameTimes times, drawTimes;
-        int64_t frames = 0;
+        int64_t frames = 0, whole = 0;
         int speaking = 0;
+        double redrawn = 0;
+        const double screen = static_cast<double>(state.range(0) * state.range(1));
         const uint64_t before = test::AllocationCount();
         for (auto _ : state) {
             const auto start = Clock::now();
             scene.Frame();
             const auto drawStart = Clock::now();
             draw();
+            redrawn += static_cast<double>(renderer.damage().area()) / screen;
+            whole += renderer.damage().all() ? 1 : 0;
             const auto end = Clock::now();
             times.Add(end - start);
             drawTimes.Add(end - drawStart);
@@ -134,6 +144,9 @@ void BM_FullSceneFrameOffscreen(benchmark::State& state) {
         const uint64_t allocations = test::AllocationCount() - before;
         times.Report(state, "");
         drawTimes.Report(state, "draw_");
+        state.counters["redrawn_pct"] = 100 * redrawn / static_cast<double>(frames);
+        state.counters["whole_pct"] =
+            100 * static_cast<double>(whole) / static_cast<double>(frames);
         // C++ allocations of the game and the drawing code; SDL's own (C heap) are not counted.
         ReportBusy(state, scene, allocations, frames, speaking);
     }

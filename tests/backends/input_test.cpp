@@ -204,10 +204,14 @@ TEST_F(SdlInputTest, AHiddenOrMinimisedWindowIsHiddenUntilShownRestoredOrExposed
     for (const auto& c : cases) {
         Feed({Window(c.hide)});
         EXPECT_TRUE(sdlInput_->hidden()) << int(c.hide);
+        const uint64_t exposures = sdlInput_->exposures();
         Feed({Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_MOVED)});
         EXPECT_TRUE(sdlInput_->hidden()) << "other window events leave it hidden";
+        EXPECT_EQ(sdlInput_->exposures(), exposures);
         Feed({Window(c.show)});
         EXPECT_FALSE(sdlInput_->hidden()) << int(c.show);
+        // What the window showed may be gone: the next frame is drawn whole.
+        EXPECT_EQ(sdlInput_->exposures(), exposures + 1) << int(c.show);
     }
     EXPECT_FALSE(sdlInput_->paused()) << "hiding draws nothing but does not pause the game";
 }
