@@ -66,6 +66,9 @@ class ScenarioSession {
     TestMicrophone& microphone() { return *microphone_; }
     /// nullptr when headless.
     ScenarioDisplay* display() { return options_.display.get(); }
+    /// The local service SDKs of the next start (ads also apply at once). A scripted run is no
+    /// consent test device unless a step makes it one.
+    LocalServicesOptions& services() { return services_; }
     /// The device language of the next start.
     void SetLanguage(std::string language) { options_.language = std::move(language); }
     const std::string& language() const { return options_.language; }
@@ -97,6 +100,11 @@ class ScenarioSession {
     void Release();
 
     ScenarioOptions options_;
+    LocalServicesOptions services_ = [] {
+        LocalServicesOptions o;
+        o.consentTestDevice = false;
+        return o;
+    }();
     std::shared_ptr<ManualClock> clock_;
     std::shared_ptr<TestMicrophone> microphone_;
     std::shared_ptr<HeadlessSystem> system_;

@@ -14,6 +14,7 @@ std::vector<StepDef> ScenarioStepTable() {
     AddInputSteps(table);
     AddExpectStep(table);
     AddWorldSteps(table);
+    AddServicesSteps(table);
     return table;
 }
 

@@ -54,6 +54,8 @@ void AddInputSteps(std::vector<StepDef>& table);    // call, click, type, keys, 
 void AddExpectStep(std::vector<StepDef>& table);
 void AddJoystickStep(std::vector<StepDef>& table);  // part of the input steps
 void AddWorldSteps(std::vector<StepDef>& table);    // dump_scene
+/// ads, services_fail, consent_test_device, push_inbox, expect_lines
+void AddServicesSteps(std::vector<StepDef>& table);
 
 // Shared field checks: false with `error` naming the field.
 bool CheckString(const Json& step, std::string_view field, std::string& error);

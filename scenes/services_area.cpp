@@ -1,4 +1,5 @@
 #include "scenes/areas.h"
+#include "services/gdpr_script.h"
 #include "services/push_notifications.h"
 
 namespace farm {
@@ -7,6 +8,7 @@ void BuildServicesArea(MainSceneContext& scene) {
     // Scene components, not process-wide ones: they start again with every load of the scene.
     GameObject& services = scene.engine.CreateObject("Services");
     services.AddComponent<PushNotifications>();
+    services.AddComponent<GDPRScript>();
 }
 
 }  // namespace farm

@@ -3,6 +3,7 @@
 #include "backends/local/json_lines_file.h"
 #include "backends/local/local_ads.h"
 #include "backends/local/local_analytics.h"
+#include "backends/local/local_consent.h"
 #include "backends/local/local_crash_reports.h"
 #include "backends/local/local_messaging.h"
 
@@ -111,6 +112,7 @@ LocalServices& InstallLocalServices(Engine& engine, LocalServicesOptions options
     ref.messaging_ = std::make_shared<LocalMessaging>(ref, engine.dataDir());
     sdks.messaging = ref.messaging_;
     sdks.permissions = std::make_shared<LocalPermissions>();
+    sdks.consent = std::make_shared<LocalConsent>(ref, engine.dataDir());
     return ref;
 }
 

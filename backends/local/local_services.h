@@ -33,6 +33,9 @@ struct LocalServicesOptions {
     bool failStartUp = false;
     /// Frames the dependency check takes.
     int startUpFrames = 2;
+    /// This desktop counts as the consent SDK's test device, so the debug geography (EEA) of
+    /// the consent request applies and a first start asks. Off: consent is not required.
+    bool consentTestDevice = true;
     LocalAdsOptions ads;
 };
 

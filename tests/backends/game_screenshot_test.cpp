@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "app/window_host.h"
 #include "backend_fixture.h"
@@ -36,6 +37,10 @@ TEST(GameScreenshotTest, OffscreenShotShowsTheGroundAndTheWalletFigures) {
         for (const std::string& id : MainTutorialStepIds()) ids.push_back(id);
         prefs.SetString("UniversalTutorial2D.CompletedSteps", ToCompactJson(Json{{"ids", ids}}));
         ASSERT_TRUE(prefs.Flush());
+        // ... and answered the consent form, which would cover the whole farm.
+        std::filesystem::create_directories(options.dataDir / "consent");
+        std::ofstream(options.dataDir / "consent" / "status.json")
+            << R"({"status":"Obtained","accepted":true})" << '\n';
     }
     ASSERT_EQ(RunWindowed(options), 0);
 

@@ -49,7 +49,7 @@ class SceneTest : public EngineTest {
         if (tutorialDone && !engine().prefs().HasKey("UniversalTutorial2D.StartSetupDone"))
             MarkTutorialPlayedThrough(engine().prefs());
         if (withPointers) InstallUiSystems(engine());
-        InstallLocalServices(engine());  // as the game host does
+        InstallLocalServices(engine(), services);  // as the game host does
         RegisterGameOperations(engine().Get<Operations>());
         RegisterGameScenes(engine());
         if (withArt)
@@ -61,6 +61,12 @@ class SceneTest : public EngineTest {
         engine().LoadScene("Boot");
         Frames(2);  // Boot's frame, then the main scene's first frame
     }
+    /// The local SDKs of the next Launch; consent is not asked unless a test wants the form.
+    LocalServicesOptions services = [] {
+        LocalServicesOptions o;
+        o.consentTestDevice = false;
+        return o;
+    }();
     /// Set before Launch: presses and drags reach the UI as a player's would.
     bool withPointers = false;
     /// Set before the first Launch: false starts a new install with its tutorial (start money,

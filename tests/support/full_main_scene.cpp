@@ -79,6 +79,7 @@ FullMainScene::FullMainScene(const std::string& folderName,
     options.audioOut = std::make_shared<NullAudioOutput>();
     options.capture = mic_;
     options.echoLog = false;
+    options.services.consentTestDevice = false;  // no consent form over the busy farm
     options.beforeStart = [&beforeStart](Engine& engine) {
         OwnEveryAnimal(engine);
         if (beforeStart) beforeStart(engine);

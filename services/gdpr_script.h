@@ -1,0 +1,31 @@
+#pragma once
+// Consent: on the first frame asks the consent SDK for the player's status and shows the consent
+// form while consent is required; a closed form is replaced by a fresh one.
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/services.h"
+
+namespace farm {
+
+class GDPRScript : public Component {
+  public:
+    static constexpr const char* kTypeName = "GDPRScript";
+    /// The hashed id of the test device the debug geography applies to (a build setting).
+    std::string testDeviceHashedId = BuildTestDeviceHashedId();
+    /// FARM_CONSENT_TEST_DEVICE_ID of the build.
+    static std::string BuildTestDeviceHashedId();
+
+    void Start() override;
+
+    bool hasForm() const { return _consentForm != nullptr; }
+
+  private:
+    void LoadForm();
+    ConsentSdk* Sdk() const;
+
+    std::shared_ptr<ConsentForm> _consentForm;
+};
+
+}  // namespace farm
