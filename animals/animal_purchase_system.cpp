@@ -132,18 +132,30 @@ void AnimalPurchaseSystem::OnDisable() {
 void AnimalPurchaseSystem::Start() {
     if (_hasPendingPurchase) RollbackPending();
     for (int i = 0; i < static_cast<int>(animals.size()); ++i) RefreshPortrait(i);
-    if (syncAnalyticsFromSaveOnStart && trackAnalytics && shop_analytics::Available(engine())) {
-        for (int i = 0; i < static_cast<int>(_unlocked.size()); ++i)
-            if (_unlocked[i])
-                shop_analytics::ReachCheckpoint(engine(),
-                                                "animal_" + std::to_string(i + 1) + "_unlock",
-                                                720 + i, kProgressGroup);
-        ReportOwnedMilestones(_unlockedCount);
-    }
+    // The first frame may come before the analytics are ready: the sync waits until they are.
+    if (syncAnalyticsFromSaveOnStart) _analyticsSync.Request();
+    _analyticsSync.Poll(engine(), [this] { SyncAnalyticsFromSave(); });
     if (!animals.empty())
         ShowAnimal(0);
     else
         ClearPanel();
+}
+
+void AnimalPurchaseSystem::Update() {
+    _analyticsSync.Poll(engine(), [this] { SyncAnalyticsFromSave(); });
+}
+
+void AnimalPurchaseSystem::SyncAnalyticsFromSave() {
+    if (!trackAnalytics || !shop_analytics::Available(engine())) return;
+    // A purchase made while the sync waited is not an unlock until its voice is accepted.
+    int owned = 0;
+    for (int i = 0; i < static_cast<int>(_unlocked.size()); ++i) {
+        if (!_unlocked[i] || (_hasPendingPurchase && i == _pendingIndex)) continue;
+        ++owned;
+        shop_analytics::ReachCheckpoint(engine(), "animal_" + std::to_string(i + 1) + "_unlock",
+                                        720 + i, kProgressGroup);
+    }
+    ReportOwnedMilestones(owned);
 }
 
 // --- loading and the stored state ---

@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "services/analytics_catch_up.h"
 
 namespace farm {
 
@@ -89,6 +90,7 @@ class AnimalPurchaseSystem : public Component {
     void Awake() override;
     void OnEnable() override;
     void Start() override;
+    void Update() override;
     void OnDisable() override;
 
     // --- operations ---
@@ -148,6 +150,8 @@ class AnimalPurchaseSystem : public Component {
                         int index);
     void ReportFinalUnlock(int index, AnimalUnlockSource source);
     void ReportOwnedMilestones(int count);
+    /// The unlock of every owned animal and the owned-count milestones.
+    void SyncAnalyticsFromSave();
     void ReportRecordOpen(int index);
 
     std::vector<bool> _unlocked;
@@ -159,6 +163,7 @@ class AnimalPurchaseSystem : public Component {
     int _pendingWheat = 0;
     Subscription _languageChanged;
     Subscription _nameChanged;
+    AnalyticsCatchUp _analyticsSync;
 };
 
 }  // namespace farm

@@ -57,10 +57,13 @@ void BarnUpgradeSystem::OnEnable() {
     KeepSawOnLevel(false);
     ClearCache();
     RefreshUI();
-    if (syncAnalyticsFromSaveOnEnable) SyncAnalytics();
+    // Enabled with the scene, before the analytics are ready: the sync waits until they are.
+    if (syncAnalyticsFromSaveOnEnable) _analyticsSync.Request();
+    _analyticsSync.Poll(engine(), [this] { SyncAnalytics(); });
 }
 
 void BarnUpgradeSystem::Update() {
+    _analyticsSync.Poll(engine(), [this] { SyncAnalytics(); });
     KeepSawOnLevel(false);
     const int money = CurrentMoney();
     const int wheat = CurrentWheat();

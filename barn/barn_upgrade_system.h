@@ -14,6 +14,7 @@
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "services/analytics_catch_up.h"
 
 namespace farm {
 
@@ -128,6 +129,7 @@ class BarnUpgradeSystem : public Component {
     int _warnedStoredLevel = INT_MIN;
     SawRecordCache _record;
     Subscription _upgradeClick;
+    AnalyticsCatchUp _analyticsSync;
 };
 
 }  // namespace farm

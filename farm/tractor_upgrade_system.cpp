@@ -51,7 +51,14 @@ void TractorUpgradeSystem::Awake() {
     if (!currencyStorage) currencyStorage = engine().FindFirst<CurrencyStorage>(true);
     Load();
     Refresh(true);
-    if (syncAnalyticsFromSaveOnAwake) SyncAnalyticsFromCurrentState();
+    // The tractor wakes with the scene, before the analytics are ready: the stored progress is
+    // reported as soon as they are.
+    if (syncAnalyticsFromSaveOnAwake) _analyticsSync.Request();
+    _analyticsSync.Poll(engine(), [this] { SyncAnalyticsFromCurrentState(); });
+}
+
+void TractorUpgradeSystem::Update() {
+    _analyticsSync.Poll(engine(), [this] { SyncAnalyticsFromCurrentState(); });
 }
 
 void TractorUpgradeSystem::OnApplicationPause(bool paused) {

@@ -9,6 +9,7 @@
 #include "core/game_settings_ui.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "services/analytics_catch_up.h"
 
 namespace farm {
 
@@ -66,6 +67,7 @@ class TractorUpgradeSystem : public Component {
 
     // --- hooks ---
     void Awake() override;
+    void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
@@ -125,6 +127,7 @@ class TractorUpgradeSystem : public Component {
     void SyncAnalyticsFromCurrentState();
 
     int _lastAppliedTractorVisualLevel = -1;
+    AnalyticsCatchUp _analyticsSync;
 };
 
 }  // namespace farm

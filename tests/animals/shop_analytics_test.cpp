@@ -121,6 +121,22 @@ TEST_F(ShopAnalyticsTest, TheStartReportsOwnedAnimalsAndTheirMilestones) {
     EXPECT_TRUE(Fresh().empty());
 }
 
+TEST_F(ShopAnalyticsTest, TheStartUpSyncWaitsForTheServicesToBeReady) {
+    // As in the game, the shop's first frame may come before the start-up has ended; a purchase
+    // made meanwhile is not reported as an unlock.
+    beforeScene = [this] { capture.InstallStarting(engine()); };
+    catalogue[2].purhare = true;
+    LaunchWith(150, 5);
+    ASSERT_FALSE(LiteAnalytics::I(engine())->ready());
+    shop().ShowAnimal(0);
+    shop().BuySelectedAnimal();
+    ASSERT_TRUE(shop().HasPendingPurchase());
+    Frames(6);
+    EXPECT_EQ(Fresh(), (std::vector<Checkpoint>{Cp("animal_3_unlock", 722), Cp("animals_1", 101)}));
+    Frames(2);
+    EXPECT_TRUE(Fresh().empty()) << "reported once";
+}
+
 TEST_F(ShopAnalyticsTest, SwitchedOffTheShopReportsNothing) {
     configure = [](AnimalPurchaseSystem& s) { s.trackAnalytics = false; };
     catalogue[1].unlockForRewardAd = true;

@@ -23,8 +23,10 @@ class BarnAnalytics : public BarnTest {
             engine().CreateObject("ServicesBootstrap").AddComponent<ServicesBootstrap>();
             engine().CreateObject("CrashReporter").AddComponent<CrashReporter>();
             engine().CreateObject("LiteAnalytics").AddComponent<LiteAnalytics>();
-            Frames(4);
-            ASSERT_TRUE(LiteAnalytics::I(engine()) && LiteAnalytics::I(engine())->ready());
+            if (servicesReadyFirst) {
+                Frames(4);
+                ASSERT_TRUE(LiteAnalytics::I(engine()) && LiteAnalytics::I(engine())->ready());
+            }
         };
     }
     void Launch(float money, int wheat, int animals, int level = 1, float fill = 0,
@@ -71,6 +73,8 @@ class BarnAnalytics : public BarnTest {
     }
 
     LocalServices* local_ = nullptr;
+    /// False: the barn wakes a few frames before the start-up ends, as in the game.
+    bool servicesReadyFirst = true;
 };
 
 struct BlockedCase {
@@ -134,6 +138,17 @@ TEST_F(BarnAnalytics, EnablingCatchesUpOnTheLevelsReachedBefore) {
     EXPECT_TRUE(Sent("barn_l2:202"));
     EXPECT_TRUE(Sent("barn_l3:203"));
     EXPECT_TRUE(Sent("barn_final:829"));
+}
+
+TEST_F(BarnAnalytics, TheCatchUpWaitsForTheServicesToBeReady) {
+    servicesReadyFirst = false;
+    Launch(0, 0, 0, 3, 0.5f);  // the test scene's top level, half repaired
+    ASSERT_FALSE(LiteAnalytics::I(engine())->ready());
+    Frames(6);
+    EXPECT_EQ(Checkpoints(),
+              (std::vector<std::string>{"barn_l2:202", "barn_level_2:822", "barn_l3:203",
+                                        "barn_level_3:823", "barn_final:829",
+                                        "barn_l3_repair_start:843"}));
 }
 
 TEST_F(BarnAnalytics, TheRepairReportsItsStartAndItsEndOnTheLevel) {

@@ -26,13 +26,20 @@ class AnalyticsCapture {
     /// Installs the local SDKs into `engine` and runs the services start-up to readiness.
     template <class RunFrames>
     void Install(Engine& engine, RunFrames&& frames) {
-        local_ = &InstallLocalServices(engine, {});
-        engine.CreateObject("ServicesBootstrap").AddComponent<ServicesBootstrap>();
-        engine.CreateObject("CrashReporter").AddComponent<CrashReporter>();
-        engine.CreateObject("LiteAnalytics").AddComponent<LiteAnalytics>();
+        InstallStarting(engine);
         frames(4);
         ASSERT_NE(LiteAnalytics::I(engine), nullptr);
         ASSERT_TRUE(LiteAnalytics::I(engine)->ready());
+    }
+    /// The SDKs and the services objects with their start-up still to run (it takes a few
+    /// frames; `failStartUp` makes it fail).
+    void InstallStarting(Engine& engine, bool failStartUp = false) {
+        LocalServicesOptions options;
+        options.failStartUp = failStartUp;
+        local_ = &InstallLocalServices(engine, options);
+        engine.CreateObject("ServicesBootstrap").AddComponent<ServicesBootstrap>();
+        engine.CreateObject("CrashReporter").AddComponent<CrashReporter>();
+        engine.CreateObject("LiteAnalytics").AddComponent<LiteAnalytics>();
     }
 
     /// Every "cp_<group>_" event in the file so far, in order of arrival.

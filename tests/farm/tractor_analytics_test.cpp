@@ -86,6 +86,35 @@ TEST_F(TractorAnalyticsTest, CreationReportsTheStoredProgress) {
     EXPECT_TRUE(Fresh().empty());
 }
 
+TEST_F(TractorAnalyticsTest, TheStoredProgressWaitsForTheServicesToBeReady) {
+    // As in the game: the tractor wakes with the scene, a few frames before the start-up ends.
+    for (bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "start-up fails" : "start-up succeeds");
+        engine_.reset();
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+            std::filesystem::remove_all(entry.path());
+        capture.Wiped();
+        Start();
+        Store(TractorUpgradeSystem::TractorLevelKey, 2);
+        capture.InstallStarting(engine(), fails);
+        LoadTestScene(0);
+        ASSERT_FALSE(LiteAnalytics::I(engine())->ready());
+        Frames(6);
+        const std::vector<Checkpoint> sent = Fresh();
+        if (fails) {
+            EXPECT_TRUE(sent.empty());
+        } else {
+            EXPECT_EQ(sent, (std::vector<Checkpoint>{
+                                Cp("tractor_upgrade_first", 310), Cp("tractor_p2", 302),
+                                Cp("tractor_phase_2", 342), Cp("tractor_motor_first", 320),
+                                Cp("tractor_tires_first", 321), Cp("tractor_gasoline_first", 322),
+                                Cp("tractor_radiator_first", 323)}));
+        }
+        Frames(2);
+        EXPECT_TRUE(Fresh().empty()) << "reported once";
+    }
+}
+
 TEST_F(TractorAnalyticsTest, SwitchesLeaveOutWhatTheyCover) {
     const struct Case {
         const char* what;
