@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace farm {
@@ -76,8 +77,14 @@ void AppendJsonString(std::string& out, std::string_view s) {
     out.push_back('"');
 }
 
-JsonLinesFile::JsonLinesFile(std::filesystem::path file)
-    : file_(std::move(file)), thread_([this] { Run(); }) {}
+JsonLinesFile::JsonLinesFile(std::filesystem::path file, uint64_t maxBytes)
+    : file_(std::move(file)), maxBytes_(maxBytes), thread_([this] { Run(); }) {}
+
+std::filesystem::path JsonLinesFile::previousFile() const {
+    std::filesystem::path previous = file_;
+    previous += ".1";
+    return previous;
+}
 
 JsonLinesFile::~JsonLinesFile() {
     {
@@ -150,40 +157,66 @@ void JsonLinesFile::Run() {
     Close();
 }
 
-void JsonLinesFile::WriteSome(std::vector<std::string>& lines, bool sync) {
-    auto report = [this](const std::string& what) {
-        if (writeProblemTold_) return;
-        writeProblemTold_ = true;
-        std::lock_guard lock(mutex_);
-        problem_ = what + " (lines are kept and tried again)";
-    };
+void JsonLinesFile::Report(const std::string& what) {
+    if (writeProblemTold_) return;
+    writeProblemTold_ = true;
+    std::lock_guard lock(mutex_);
+    problem_ = what + " (lines are kept and tried again)";
+}
+
+bool JsonLinesFile::Open() {
+    if (fd_ >= 0) return true;
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd_ < 0) {
-        std::error_code ec;
-        std::filesystem::create_directories(file_.parent_path(), ec);
-        fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-        if (fd_ < 0) {
-            report("cannot open " + file_.string() + ": " + std::strerror(errno));
-            return;
-        }
+        Report("cannot open " + file_.string() + ": " + std::strerror(errno));
+        return false;
     }
+    struct stat st {};
+    size_ = ::fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    return true;
+}
+
+bool JsonLinesFile::Rotate() {
+    ::fsync(fd_);
+    Close();
+    if (::rename(file_.c_str(), previousFile().c_str()) != 0) {
+        // Growing past the limit loses nothing; the next line tries the move again.
+        Report("cannot move " + file_.string() + " aside: " + std::strerror(errno));
+        if (!Open()) return false;
+        size_ = 0;
+        return true;
+    }
+    return Open();
+}
+
+void JsonLinesFile::WriteSome(std::vector<std::string>& lines, bool sync) {
+    if (!Open()) return;
     size_t written = 0;
     std::string buffer;
     for (; written < lines.size(); ++written) {
         buffer = lines[written];
         buffer.push_back('\n');
+        // A line longer than the limit still goes in, alone in its file.
+        if (size_ > 0 && size_ + buffer.size() > maxBytes_ && !Rotate()) {
+            lines.erase(lines.begin(), lines.begin() + static_cast<long>(written));
+            return;
+        }
         const char* p = buffer.data();
         size_t left = buffer.size();
         while (left > 0) {
             ssize_t n = ::write(fd_, p, left);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
-                report("cannot write " + file_.string() + ": " + std::strerror(errno));
+                Report("cannot write " + file_.string() + ": " + std::strerror(errno));
                 Close();  // reopened on the next try
                 lines.erase(lines.begin(), lines.begin() + static_cast<long>(written));
                 return;
             }
             p += n;
             left -= static_cast<size_t>(n);
+            size_ += static_cast<uint64_t>(n);
         }
     }
     lines.clear();

@@ -2,6 +2,8 @@
 // Appends lines to one file from a writer thread: the caller only queues, so a frame never waits
 // on the disk. A line once accepted is written: lines that cannot be written yet (missing or
 // unwritable folder) stay queued and are tried again, and the destructor drains the queue.
+// The file rotates: a line that would take it past its size limit first moves it to "<file>.1"
+// (replacing the one before), so a long-running game keeps at most twice the limit on disk.
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -19,7 +21,9 @@ class JsonLinesFile {
     /// Lines held while the file cannot be written; beyond that new lines are refused.
     static constexpr size_t kMaxBacklog = 1 << 16;
 
-    explicit JsonLinesFile(std::filesystem::path file);
+    static constexpr uint64_t kDefaultMaxBytes = 1 << 20;
+
+    explicit JsonLinesFile(std::filesystem::path file, uint64_t maxBytes = kDefaultMaxBytes);
     JsonLinesFile(const JsonLinesFile&) = delete;
     JsonLinesFile& operator=(const JsonLinesFile&) = delete;
     ~JsonLinesFile();
@@ -33,6 +37,8 @@ class JsonLinesFile {
     std::string TakeProblem();
 
     const std::filesystem::path& file() const { return file_; }
+    /// Where the file goes when it is full: "<file>.1".
+    std::filesystem::path previousFile() const;
     /// Lines accepted so far.
     uint64_t accepted() const;
 
@@ -40,9 +46,15 @@ class JsonLinesFile {
     void Run();
     /// Writes what it can of `lines` (front first) and erases the written ones.
     void WriteSome(std::vector<std::string>& lines, bool sync);
+    /// Opens the file if it is not open (reading its size); false when it cannot be.
+    bool Open();
+    /// Moves the full file aside and starts an empty one; false when no file is open after.
+    bool Rotate();
+    void Report(const std::string& what);
     void Close();
 
     const std::filesystem::path file_;
+    const uint64_t maxBytes_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable tried_;
@@ -57,6 +69,7 @@ class JsonLinesFile {
     size_t backlog_ = 0;  // lines the writer holds that are not written yet
     // Writer thread only.
     int fd_ = -1;
+    uint64_t size_ = 0;
     bool writeProblemTold_ = false;
     std::thread thread_;  // last: starts after every member above exists
 };

@@ -49,6 +49,57 @@ TEST(JsonLinesFileTest, AnUnwritableFolderKeepsTheLinesAndTellsOnce) {
     EXPECT_EQ(ReadAll(path), (std::vector<std::string>{"one", "two"}));
 }
 
+// A long run keeps the newest lines in the file and the ones before in "<file>.1": each within
+// the limit, whole lines only, in order, and nothing else in the folder.
+TEST(JsonLinesFileTest, AFullFileMovesAsideAndTheFolderStaysBounded) {
+    TempDir dir;
+    auto path = dir.path() / "events.jsonl";
+    constexpr uint64_t kLimit = 100;
+    std::vector<std::string> all;
+    {
+        JsonLinesFile file(path, kLimit);
+        for (int i = 0; i < 400; ++i) {
+            all.push_back("{\"n\":" + std::to_string(i) + "}");
+            ASSERT_TRUE(file.Append(all.back()));
+            if (i % 50 == 0) {
+                ASSERT_TRUE(file.Flush());
+            }
+        }
+        ASSERT_TRUE(file.Flush());
+        EXPECT_EQ(file.previousFile(), dir.path() / "events.jsonl.1");
+    }
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        ++entries;
+        EXPECT_LE(std::filesystem::file_size(e.path()), kLimit) << e.path();
+    }
+    EXPECT_EQ(entries, 2);
+    std::vector<std::string> kept = ReadAll(dir.path() / "events.jsonl.1");
+    const std::vector<std::string> newest = ReadAll(path);
+    kept.insert(kept.end(), newest.begin(), newest.end());
+    ASSERT_GE(kept.size(), 2u);
+    // The kept lines are the last ones written, without a gap.
+    const std::vector<std::string> tail(all.end() - static_cast<long>(kept.size()), all.end());
+    EXPECT_EQ(kept, tail);
+}
+
+// The size carries over a restart, and a line longer than the limit is written whole.
+TEST(JsonLinesFileTest, RotationCountsWhatIsAlreadyThereAndKeepsLongLines) {
+    TempDir dir;
+    auto path = dir.path() / "reports.jsonl";
+    std::ofstream(path) << std::string(90, 'x') << "\n";
+    const std::string longLine(300, 'y');
+    {
+        JsonLinesFile file(path, 100);
+        file.Append("short one");
+        file.Append(longLine);
+        file.Append("after");
+        ASSERT_TRUE(file.Flush());
+    }
+    EXPECT_EQ(ReadAll(dir.path() / "reports.jsonl.1"), std::vector<std::string>{longLine});
+    EXPECT_EQ(ReadAll(path), std::vector<std::string>{"after"});
+}
+
 TEST(JsonLinesFileTest, JsonStringsAreEscapedAndBrokenUtf8IsReplaced) {
     struct Case {
         std::string in;
