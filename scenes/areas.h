@@ -66,6 +66,8 @@ const std::vector<std::string>& MainTutorialStepIds();
 void BuildEffectsArea(MainSceneContext& scene);
 /// The scene's service components: push messages and the consent request.
 void BuildServicesArea(MainSceneContext& scene);
+/// "World/Decor": flowers and the sun, after the walk area (they keep off what it blocks).
+void BuildDecorations(MainSceneContext& scene);
 /// "ScreenLayout" on the canvas: the controls' places on narrow (portrait) windows. Last, once
 /// every control it moves is built.
 void BuildScreenFit(MainSceneContext& scene);

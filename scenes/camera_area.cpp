@@ -1,5 +1,6 @@
 #include "platform/render.h"
 #include "scenes/areas.h"
+#include "ui/keep_view_width.h"
 
 namespace farm {
 
@@ -10,6 +11,7 @@ void BuildCamera(MainSceneContext& scene) {
     auto& camera = object.AddComponent<Camera>();
     camera.orthographic = true;
     camera.orthographicSize = 5;
+    object.AddComponent<KeepViewWidth>();  // a portrait phone still sees across the yard
 }
 
 }  // namespace farm

@@ -37,7 +37,7 @@ GameObject& PictureOf(GameObject& object) {
     return sprite ? *sprite : object;
 }
 
-/// Flowers breathe, the sun pulses slowly and the sign sways in the wind.
+/// Flowers breathe, the sun pulses and turns slowly, the sign sways in the wind.
 void Animate(GameObject& object) {
     const std::string& name = object.name();
     if (StartsWith(name, "Flower")) {
@@ -45,9 +45,14 @@ void Animate(GameObject& object) {
         pulse.scalePercent = 8;
         pulse.cycleDuration = 1.6f + 0.2f * static_cast<float>(name.size() % 4);
     } else if (name == "Sun") {
-        auto& pulse = PictureOf(object).AddComponent<PopupLoop2D>();
+        GameObject& picture = PictureOf(object);
+        auto& pulse = picture.AddComponent<PopupLoop2D>();
         pulse.scalePercent = 6;
         pulse.cycleDuration = 3;
+        auto& turn = picture.AddComponent<EndlessZRotation>();
+        turn.maxAngle = 15;
+        turn.speed = 0.2f;
+        return;
     } else if (StartsWith(name, "Sign")) {
         auto& sway = PictureOf(object).AddComponent<EndlessZRotation>();
         sway.maxAngle = 4;

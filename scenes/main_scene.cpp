@@ -13,6 +13,7 @@ void BuildMainScene(Engine& engine) {
     BuildUiRoot(scene);
     BuildFarmObjects(scene);
     BuildWalkableGround(scene);
+    BuildDecorations(scene);
     BuildWalletArea(scene);
     BuildSettingsArea(scene);
     BuildVoiceArea(scene);

@@ -15,6 +15,7 @@ constexpr float kSettingsTop = -135;
 constexpr float kPromptBottom = 300;  // just over the interact button
 constexpr float kTipBottom = 550;
 constexpr float kTipHeight = 100;
+constexpr float kFormHeight = 300;  // the tutorial's text wraps onto more lines
 
 class Placer {
   public:
@@ -63,6 +64,8 @@ void BuildScreenFit(MainSceneContext& scene) {
     placer.UpperRow("Canvas/TopBar/Money");
     placer.UpperRow("Canvas/TopBar/Wheat");
     placer.Pin("Canvas/SettingsPanel", {1, 1}, {-20, kSettingsTop});
+    placer.Place("Canvas/Tutorial/TalkingForm",
+                 {{0, 1}, {1, 1}, {0.5f, 1}, {0, -(kNarrowBarHeight + 20)}, {-40, kFormHeight}});
     placer.Pin("Canvas/InteractPrompt", {1, 0}, {-20, kPromptBottom});
     placer.Place("Canvas/TipLine", {{0, 0}, {1, 0}, {0.5f, 0}, {0, kTipBottom}, {-40, kTipHeight}});
 }

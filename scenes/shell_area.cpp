@@ -109,6 +109,8 @@ void BuildTipLine(MainSceneContext& scene) {
                               {0.5f, 0},
                               {(kTipLeft - kTipRight) / 2, kTipBottom},
                               {-(kTipLeft + kTipRight), kTipHeight}});
+    // On an opaque strip: the grass under it is too busy to read white text on.
+    AddImage(tip, "panel", palette::kPanel).raycastTarget = false;
     // Wraps onto a second line where the window is narrow.
     Text& label = AddText(tip, "", 30, Text::Align::Center, palette::kText);
     label.wrap = true;

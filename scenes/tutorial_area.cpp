@@ -22,12 +22,12 @@ using Tutorial = UniversalTutorial2D;
 using Page = Tutorial::LocalizedText;
 using Step = Tutorial::TutorialStep;
 
-constexpr Vec2 kFormSize{1240, 230};
-constexpr float kFormTop = -130;  // under the top bar
+constexpr Vec2 kFormSize{1240, 200};  // low enough to keep clear of the shop's cards
+constexpr float kFormTop = -176;      // just under the top bar
 constexpr Vec2 kActSize{1100, 640};
 constexpr Vec2 kArrowSize{150, 150};
 constexpr Vec2 kArrowPlace{0, 170};  // above the player, who stands in the screen's middle
-constexpr Color kFormColor{0.20f, 0.13f, 0.07f, 0.94f};
+constexpr Color kFormColor{0.20f, 0.13f, 0.07f, 1.0f};  // opaque: the farm never shows through
 constexpr Color kActShade{0, 0, 0, 0.6f};
 
 /// A step that opens with `pages` and waits for a cue or a call.

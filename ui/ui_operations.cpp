@@ -4,8 +4,10 @@
 
 #include "ui/error_ui.h"
 #include "ui/floating_fade_spawner.h"
+#include "ui/keep_view_width.h"
 #include "ui/notice_ui.h"
 #include "ui/panel_switcher.h"
+#include "ui/screen_layout.h"
 
 namespace farm {
 
@@ -41,6 +43,9 @@ void RegisterUiOperations(Operations& ops) {
     ops.Bind("ShowRandomNotice", &NoticeUI::ShowRandomNotice);
 
     ops.Bind("Spawn", &FloatingFadeSpawner::Spawn);
+
+    ops.Bind("IsNarrow", &ScreenLayout::IsNarrow);
+    ops.Bind("SizeFor", &KeepViewWidth::SizeFor);
 }
 
 }  // namespace farm

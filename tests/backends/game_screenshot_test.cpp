@@ -49,8 +49,8 @@ TEST(GameScreenshotTest, OffscreenShotShowsTheGroundAndTheWalletFigures) {
     ASSERT_EQ(shot.width(), 1280);
     ASSERT_EQ(shot.height(), 720);
     auto grass = [](SDL_Color c) { return c.g > c.r + 30 && c.g > c.b + 30; };
-    // Below the top bar the farm's ground fills the view.
-    EXPECT_GT(shot.Count(0, 200, 1280, 720, grass), 1280 * 520 * 8 / 10);
+    // Between the top bar and the tip line's strip the farm's ground fills the view.
+    EXPECT_GT(shot.Count(0, 200, 1280, 640, grass), 1280 * 440 * 8 / 10);
     // The wallet's figures ("0" and "0") are light yellow on the dark top bar.
     auto figure = [](SDL_Color c) { return c.r > 220 && c.g > 200 && c.b > 110 && c.b < 190; };
     EXPECT_GT(shot.Count(80, 20, 200, 90, figure), 150) << "money figure";

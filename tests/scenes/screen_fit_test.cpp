@@ -6,13 +6,14 @@ namespace farm::test {
 namespace {
 
 // The controls a player can see at once on the farm (the joystick on a touch screen, the prompt
-// when the player stands by something usable). The modal panels cover the farm on purpose.
-constexpr const char* kControls[] = {"Canvas/TopBar/Money",   "Canvas/TopBar/Money/Icon",
-                                     "Canvas/TopBar/Wheat",   "Canvas/TopBar/Wheat/Icon",
-                                     "Canvas/SettingsPanel",
+// when the player stands by something usable, the tutorial's talking form). The modal panels cover
+// the farm on purpose.
+constexpr const char* kControls[] = {
+    "Canvas/TopBar/Money",      "Canvas/TopBar/Money/Icon",      "Canvas/TopBar/Wheat",
+    "Canvas/TopBar/Wheat/Icon", "Canvas/SettingsPanel",
 
-                                     "Canvas/TipLine",        "Canvas/TouchControls/Joystick",
-                                     "Canvas/InteractButton", "Canvas/InteractPrompt"};
+    "Canvas/TipLine",           "Canvas/TouchControls/Joystick", "Canvas/InteractButton",
+    "Canvas/InteractPrompt",    "Canvas/Tutorial/TalkingForm"};
 
 bool Inside(const Rect& inner, const Rect& outer, float slack = 0.5f) {
     return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
