@@ -2,12 +2,28 @@
 
 #include <string>
 
+#include "backends/local/fatal_crash_handler.h"
 #include "backends/local/json_lines_file.h"
 
 namespace farm {
 
+LocalCrashReports::~LocalCrashReports() {
+    if (fatalArming_) DisarmFatalCrashHandler(fatalArming_);
+}
+
+void LocalCrashReports::SetCrashlyticsCollectionEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (enabled && !fatalArming_) {
+        fatalArming_ = ArmFatalCrashHandler(file_.file());
+    } else if (!enabled && fatalArming_) {
+        DisarmFatalCrashHandler(fatalArming_);
+        fatalArming_ = 0;
+    }
+}
+
 void LocalCrashReports::Log(std::string_view message) {
     if (!enabled_) return;
+    NoteBreadcrumbForFatalReport(message);
     std::string line = "{\"breadcrumb\":";
     AppendJsonString(line, message);
     line.push_back('}');

@@ -1,6 +1,6 @@
 #pragma once
 // The crash-report SDK of the desktop build: breadcrumbs and non-fatal errors as JSON lines in
-// "crash/reports.jsonl".
+// "crash/reports.jsonl"; with collection on, a fatal crash appends its report there too.
 #include <string_view>
 
 #include "platform/services.h"
@@ -12,8 +12,11 @@ class JsonLinesFile;
 class LocalCrashReports final : public CrashReportSdk {
   public:
     explicit LocalCrashReports(JsonLinesFile& file) : file_(file) {}
+    ~LocalCrashReports() override;
+    LocalCrashReports(const LocalCrashReports&) = delete;
+    LocalCrashReports& operator=(const LocalCrashReports&) = delete;
 
-    void SetCrashlyticsCollectionEnabled(bool enabled) override { enabled_ = enabled; }
+    void SetCrashlyticsCollectionEnabled(bool enabled) override;
     void Log(std::string_view message) override;
     void LogException(std::string_view type, std::string_view message) override;
 
@@ -22,6 +25,7 @@ class LocalCrashReports final : public CrashReportSdk {
   private:
     JsonLinesFile& file_;
     bool enabled_ = false;
+    int fatalArming_ = 0;  // 0: the fatal handler does not write for this SDK
 };
 
 }  // namespace farm

@@ -11,9 +11,11 @@
 #include "animals/voice_file.h"
 #include "backends/headless/null_audio_output.h"
 #include "backends/headless/test_microphone.h"
+#include "backends/local/fatal_crash_handler.h"
 #include "core/currency_storage.h"
 #include "farm/wheat_plots_system.h"
 #include "platform/storage.h"
+#include "services/services_bootstrap.h"
 
 namespace farm::test {
 namespace {
@@ -92,6 +94,10 @@ FullMainScene::FullMainScene(const std::string& folderName,
         return;
     }
     Frame();
+    // The crash handler reads the symbol tables on a thread of its own once the services are up;
+    // its allocations belong to the start, not to the frames measured later.
+    for (int i = 0; i < 10 && !ServicesBootstrap::IsReady(engine()); ++i) Frame();
+    WaitForCrashSymbols();
     plots_ = engine().FindFirst<WheatPlotsSystem>(true);
     auto* wallet = engine().FindFirst<CurrencyStorage>(true);
     if (!plots_ || !wallet || static_cast<int>(plots_->plots.size()) < kPlots) {
