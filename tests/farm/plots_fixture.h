@@ -55,6 +55,7 @@ class PlotsTest : public MicTest {
         Start();
         clock_->SetUtc(utc);
         AddMicrophone();
+        if (beforeScene) beforeScene();
         engine().RegisterScene("Test", [this](Engine& e) { Build(e); });
         engine().LoadScene("Test");
     }
@@ -159,6 +160,8 @@ class PlotsTest : public MicTest {
     Options options;
     /// Applied to the plots component before it wakes.
     std::function<void(WheatPlotsSystem&)> configure;
+    /// Runs on the fresh engine before the test scene loads (process-wide services).
+    std::function<void()> beforeScene;
 };
 
 }  // namespace farm::test
