@@ -49,8 +49,9 @@ void BuildTraderArea(MainSceneContext& scene);
 void BuildAnimalShopArea(MainSceneContext& scene);
 /// "AnimalSpawnManager", the spawn points under "World/Animals" and the hidden "AnimalTemplates".
 void BuildAnimalsArea(MainSceneContext& scene);
-/// "Canvas/TipLine", "SfxMutePanels" over the shop and recording panels, and the status overlay
-/// "Canvas/Status".
+/// "Canvas/TipLine" along the bottom. Before the panels, so that an open panel covers it.
+void BuildTipLineArea(MainSceneContext& scene);
+/// "SfxMutePanels" over the shop and recording panels, and the status overlay "Canvas/Status".
 void BuildShellArea(MainSceneContext& scene);
 /// The BarnUpgradeSystem on "World/Barn", whose interaction opens the hidden "Canvas/BarnPanel";
 /// the hidden "Canvas/SawPanel" opens from it. After the farm objects.

@@ -16,6 +16,7 @@ void BuildMainScene(Engine& engine) {
     BuildDecorations(scene);
     BuildWalletArea(scene);
     BuildSettingsArea(scene);
+    BuildTipLineArea(scene);
     BuildVoiceArea(scene);
     BuildTractorArea(scene);
     BuildPlotsArea(scene);

@@ -131,12 +131,19 @@ void BuildMusicMuting(MainSceneContext& scene) {
 
 }  // namespace
 
+void BuildTipLineArea(MainSceneContext& scene) {
+    if (!scene.canvas) {
+        scene.engine.log().Error("MainScene: the tip line needs the canvas.");
+        return;
+    }
+    BuildTipLine(scene);
+}
+
 void BuildShellArea(MainSceneContext& scene) {
     if (!scene.canvas) {
         scene.engine.log().Error("MainScene: the status overlay and tip line need the canvas.");
         return;
     }
-    BuildTipLine(scene);
     BuildMusicMuting(scene);
     BuildStatusOverlay(scene);  // last: drawn over everything else
 }
