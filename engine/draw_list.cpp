@@ -9,19 +9,6 @@ namespace farm {
 
 namespace {
 
-// World position, rotation and scale in one walk up the parents (the same sums as position(),
-// rotation() and lossyScale(), each of which walks them again).
-void WorldPose(const GameObject& o, Vec3& position, Quat& rotation, Vec3& scale) {
-    position = o.localPosition;
-    rotation = o.localRotation;
-    scale = o.localScale;
-    for (const GameObject* p = o.parent(); p; p = p->parent()) {
-        position = p->localRotation.Rotate(position.Scale(p->localScale)) + p->localPosition;
-        rotation = p->localRotation * rotation;
-        scale = p->localScale.Scale(scale);
-    }
-}
-
 void BuildSprites(Engine& engine, DrawLists& out) {
     auto& renderers = out.scratch.renderers;
     auto& keys = out.scratch.keys;
@@ -36,19 +23,40 @@ void BuildSprites(Engine& engine, DrawLists& out) {
         out.scratch.listChanges = changes;
     }
     const SortingLayers& layers = engine.Get<SortingLayers>();
+    auto& items = out.scratch.items;
+    items.clear();
     // Neighbours mostly share a sorting layer: its index is looked up again only when the name
     // changes.
     const std::string* lastName = nullptr;
     int lastLayer = 0;
-    for (size_t i = 0; i < renderers.size(); ++i) {
-        const SpriteRenderer* r = renderers[i];
-        if (!r->sprite) continue;
-        if (!lastName || *lastName != r->sortingLayer) {
-            lastName = &r->sortingLayer;
-            lastLayer = layers.IndexOf(r->sortingLayer);
+    // One pass over renderers and objects spread over the heap: the time goes in waiting for
+    // memory, so the next ones are asked for ahead.
+    constexpr size_t kAhead = 8;
+    const size_t n = renderers.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n) __builtin_prefetch(renderers[i + 2 * kAhead]);
+        if (i + kAhead < n) renderers[i + kAhead]->gameObject().PrefetchPose();
+        const SpriteRenderer& r = *renderers[i];
+        if (!r.sprite) continue;
+        if (!lastName || *lastName != r.sortingLayer) {
+            lastName = &r.sortingLayer;
+            lastLayer = layers.IndexOf(r.sortingLayer);
         }
+        const GameObject& o = r.gameObject();
         keys.push_back(
-            {lastLayer, r->sortingOrder, engine.SceneIndex(r->gameObject()), static_cast<int>(i)});
+            {lastLayer, r.sortingOrder, engine.SceneIndex(o), static_cast<int>(items.size())});
+        const GameObject::WorldPose& pose = o.world();
+        Vec2 base = r.drawSize.x > 0 && r.drawSize.y > 0 ? r.drawSize : r.sprite->worldSize();
+        SpriteDrawItem& item = items.emplace_back();
+        item.renderer = &r;
+        item.sprite = r.sprite.get();
+        item.position = pose.position;
+        item.rotationZ = pose.eulerZ;
+        item.size = {base.x * pose.scale.x, base.y * pose.scale.y};
+        item.pivot = r.sprite->pivot;
+        item.color = r.color;
+        item.flipX = r.flipX;
+        item.flipY = r.flipY;
     }
     // The scene index makes every key unique: the order is the same whatever order they came in.
     auto before = [](const auto& a, const auto& b) {
@@ -56,27 +64,12 @@ void BuildSprites(Engine& engine, DrawLists& out) {
         if (a.order != b.order) return a.order < b.order;
         return a.scene < b.scene;
     };
-    if (!std::is_sorted(keys.begin(), keys.end(), before))
-        std::sort(keys.begin(), keys.end(), before);
-    for (const auto& key : keys) {
-        const SpriteRenderer& r = *renderers[static_cast<size_t>(key.index)];
-        const GameObject& o = r.gameObject();
-        Vec2 base = r.drawSize.x > 0 && r.drawSize.y > 0 ? r.drawSize : r.sprite->worldSize();
-        Vec3 position, scale;
-        Quat rotation;
-        WorldPose(o, position, rotation, scale);
-        SpriteDrawItem item;
-        item.renderer = &r;
-        item.sprite = r.sprite.get();
-        item.position = position;
-        item.rotationZ = rotation.EulerZ();
-        item.size = {base.x * scale.x, base.y * scale.y};
-        item.pivot = r.sprite->pivot;
-        item.color = r.color;
-        item.flipX = r.flipX;
-        item.flipY = r.flipY;
-        out.sprites.push_back(item);
+    if (std::is_sorted(keys.begin(), keys.end(), before)) {
+        std::swap(out.sprites, items);
+        return;
     }
+    std::sort(keys.begin(), keys.end(), before);
+    for (const auto& key : keys) out.sprites.push_back(items[static_cast<size_t>(key.index)]);
 }
 
 Color Tint(Color c, Color t) {

@@ -56,6 +56,7 @@ struct DrawLists {
         uint64_t listChanges =
             ~0ull;  ///< of the engine's renderer list when `renderers` was filled
         std::vector<SpriteKey> keys;
+        std::vector<SpriteDrawItem> items;  ///< in `renderers` order
         std::vector<Canvas*> canvases;
     } scratch;
 };

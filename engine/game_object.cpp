@@ -1,5 +1,9 @@
 #include "platform/engine.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 namespace farm {
 
 void SiblingList::Add(std::shared_ptr<GameObject> object) {
@@ -115,24 +119,42 @@ std::string GameObject::Path() const {
     return parent_ ? parent_->Path() + "/" + name_ : name_;
 }
 
-Vec3 GameObject::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+namespace {
+
+// Bits, not values: a NaN kept is a NaN unchanged, and -0 is not 0.
+template <class T>
+[[gnu::always_inline]] inline bool SameBits(const T& a, const T& b) {
+    using Words = std::array<uint32_t, sizeof(T) / 4>;
+    const Words x = std::bit_cast<Words>(a), y = std::bit_cast<Words>(b);
+    uint32_t differ = 0;
+    for (size_t i = 0; i < x.size(); ++i) differ |= x[i] ^ y[i];
+    return differ == 0;
+}
+
+}  // namespace
+
+const GameObject::WorldPose& GameObject::world() const {
+    const WorldPose* up = parent_ ? &parent_->world() : nullptr;
+    PoseInputs& in = poseInputs_;
+    if (pose_.version != 0 && in.parent == parent_ && (!up || up->version == in.parentVersion) &&
+        SameBits(in.localPosition, localPosition) && SameBits(in.localRotation, localRotation) &&
+        SameBits(in.localScale, localScale))
+        return pose_;
+    in = {localPosition, localRotation, localScale, parent_, up ? up->version : 0};
+    pose_.position = parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+    pose_.rotation = up ? up->rotation * localRotation : localRotation;
+    pose_.scale = up ? up->scale.Scale(localScale) : localScale;
+    pose_.eulerZ = pose_.rotation.EulerZ();
+    pose_.version = ++engine_.poseVersions_;
+    return pose_;
 }
 
 void GameObject::SetPosition(Vec3 world) {
     localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-Quat GameObject::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
-}
-
 void GameObject::SetRotation(Quat world) {
     localRotation = parent_ ? parent_->rotation().Inverse() * world : world;
-}
-
-Vec3 GameObject::lossyScale() const {
-    return parent_ ? parent_->lossyScale().Scale(localScale) : localScale;
 }
 
 Vec3 GameObject::TransformPoint(Vec3 local) const {

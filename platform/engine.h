@@ -207,11 +207,27 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     Vec3 localPosition;
     Quat localRotation;
     Vec3 localScale{1, 1, 1};
-    Vec3 position() const;
+    /// The world values, kept from one read to the next while neither this object's local
+    /// values nor a parent's changed (the kept values are compared, so writing the plain fields
+    /// needs no call).
+    struct WorldPose {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;            ///< lossy, as lossyScale()
+        float eulerZ = 0;      ///< degrees about z of `rotation`
+        uint64_t version = 0;  ///< changes each time the values are worked out again
+    };
+    const WorldPose& world() const;
+    /// Asks the memory world() reads ahead of a walk over many objects.
+    void PrefetchPose() const {
+        __builtin_prefetch(&localPosition);
+        __builtin_prefetch(&pose_);
+    }
+    Vec3 position() const { return world().position; }
     void SetPosition(Vec3 world);
-    Quat rotation() const;
+    Quat rotation() const { return world().rotation; }
     void SetRotation(Quat world);
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return world().scale; }
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
 
@@ -281,6 +297,16 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;
     bool keepOnLoad_ = false;
+    // What world() was worked out from.
+    struct PoseInputs {
+        Vec3 localPosition;
+        Quat localRotation;
+        Vec3 localScale;
+        const GameObject* parent = nullptr;
+        uint64_t parentVersion = 0;
+    };
+    mutable PoseInputs poseInputs_;
+    mutable WorldPose pose_;
 };
 
 template <class T>
@@ -575,6 +601,7 @@ class Engine {
     std::unordered_map<std::type_index, std::unique_ptr<detail::ComponentKind>> kinds_;
     std::vector<detail::ComponentKind*> kindList_;
     uint64_t structureChanges_ = 1;  // objects added or moved
+    uint64_t poseVersions_ = 0;      // the last GameObject::WorldPose::version given
     uint64_t indexedAt_ = 0;         // structureChanges_ when SceneIndex last numbered
     std::vector<Component*> frame_;  // this frame's snapshot of live_
     std::vector<std::weak_ptr<GameObject>> destroyObjects_;

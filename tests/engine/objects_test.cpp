@@ -1,3 +1,6 @@
+#include <cmath>
+#include <functional>
+
 #include "engine_fixture.h"
 
 namespace farm::test {
@@ -111,6 +114,89 @@ TEST_F(EngineTest, WorldTransformComposesThroughParents) {
     child.SetParent(nullptr);
     EXPECT_NEAR(child.localPosition.x, 0, 1e-5);
     EXPECT_NEAR(child.lossyScale().x, 2, 1e-5) << "world scale kept when reparented";
+}
+
+// World values are kept between reads; every way game code changes a transform must show in the
+// next read, with no call to say so.
+TEST_F(EngineTest, KeptWorldValuesFollowEveryWriteToTheObjectOrItsParents) {
+    auto& root = engine().CreateObject("Root");
+    auto& mid = engine().CreateObject("Mid", &root);
+    auto& leaf = engine().CreateObject("Leaf", &mid);
+    auto& other = engine().CreateObject("Other");
+    mid.localPosition = {1, 0, 0};
+    leaf.localPosition = {1, 0, 0};
+    // What the world values must be, worked out from the local values alone.
+    auto expected = [&](const GameObject& o, Vec3& at, float& turn, Vec3& scale) {
+        at = o.localPosition;
+        Quat r = o.localRotation;
+        scale = o.localScale;
+        for (const GameObject* p = o.parent(); p; p = p->parent()) {
+            at = p->localRotation.Rotate(at.Scale(p->localScale)) + p->localPosition;
+            r = p->localRotation * r;
+            scale = p->localScale.Scale(scale);
+        }
+        turn = r.EulerZ();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> write;
+    } writes[] = {
+        {"leaf moved", [&] { leaf.localPosition.y = 2; }},
+        {"middle moved",
+         [&] {
+             mid.localPosition = {3, 1, 0};
+         }},
+        {"root turned", [&] { root.localRotation = Quat::FromEulerZ(90); }},
+        {"root scaled",
+         [&] {
+             root.localScale = {2, 3, 1};
+         }},
+        {"middle turned and scaled",
+         [&] {
+             mid.localRotation = Quat::FromEulerZ(-30);
+             mid.localScale.x = 0.5f;
+         }},
+        {"leaf moved to another parent", [&] { leaf.SetParent(&other, false); }},
+        {"new parent moved",
+         [&] {
+             other.localPosition = {-4, 0, 0};
+         }},
+        {"leaf back under the middle", [&] { leaf.SetParent(&mid, false); }},
+        {"world position set",
+         [&] {
+             leaf.SetPosition({5, 5, 0});
+         }},
+        {"world rotation set", [&] { leaf.SetRotation(Quat::FromEulerZ(10)); }},
+    };
+    uint64_t version = leaf.world().version;
+    for (const auto& w : writes) {
+        w.write();
+        Vec3 at, scale;
+        float turn;
+        expected(leaf, at, turn, scale);
+        const GameObject::WorldPose& pose = leaf.world();
+        EXPECT_NEAR(pose.position.x, at.x, 1e-4) << w.name;
+        EXPECT_NEAR(pose.position.y, at.y, 1e-4) << w.name;
+        EXPECT_NEAR(pose.eulerZ, turn, 1e-3) << w.name;
+        EXPECT_NEAR(leaf.rotation().EulerZ(), turn, 1e-3) << w.name;
+        EXPECT_NEAR(pose.scale.x, scale.x, 1e-5) << w.name;
+        EXPECT_NEAR(leaf.lossyScale().y, scale.y, 1e-5) << w.name;
+        EXPECT_NE(pose.version, version) << w.name << ": worked out again";
+        version = pose.version;
+        EXPECT_EQ(leaf.world().version, version) << w.name << ": kept while nothing changes";
+    }
+    other.localPosition = {9, 9, 0};  // not above the leaf any more
+    EXPECT_EQ(leaf.world().version, version);
+}
+
+TEST_F(EngineTest, ANotANumberPositionReadsBackAndRecovers) {
+    auto& parent = engine().CreateObject("Parent");
+    auto& child = engine().CreateObject("Child", &parent);
+    parent.localPosition.x = std::nanf("");
+    EXPECT_TRUE(std::isnan(child.position().x));
+    EXPECT_TRUE(std::isnan(child.position().x)) << "read again";
+    parent.localPosition.x = 1;
+    EXPECT_FLOAT_EQ(child.position().x, 1);
 }
 
 }  // namespace
