@@ -1,5 +1,6 @@
 // farmgame: plays the game in a window, or runs one of its tools.
 //   farmgame [--data-dir DIR] [--screenshot FILE [--frames N]] [--offscreen] [--size WxH]
+//            [--services-fail]
 //   farmgame voice encode|decode|info ...
 //   farmgame scenario FILE.json [--data-dir DIR] [--offscreen]
 //   farmgame scene tree [--json]
@@ -19,7 +20,7 @@ namespace {
 
 int Usage() {
     std::cerr << "usage: farmgame [--data-dir DIR] [--screenshot FILE [--frames N]] [--offscreen]\n"
-                 "                [--size WxH]\n"
+                 "                [--size WxH] [--services-fail]\n"
                  "       farmgame voice encode IN.wav OUT.adpcm [--block-size B]\n"
                  "       farmgame voice decode IN.adpcm OUT.wav\n"
                  "       farmgame voice info FILE\n"
@@ -67,6 +68,8 @@ int Play(const std::vector<std::string>& args, std::chrono::steady_clock::time_p
             }
         } else if (a == "--offscreen") {
             options.offscreen = true;
+        } else if (a == "--services-fail") {
+            options.servicesFail = true;
         } else {
             return Usage();
         }

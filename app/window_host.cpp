@@ -65,6 +65,7 @@ int RunWindowed(const WindowOptions& options) {
     host.capture = std::make_shared<SdlCapture>();
     window->OutputSize(host.screenWidth, host.screenHeight);
     host.touchScreen = SDL_GetNumTouchDevices() > 0;
+    host.services.failStartUp = options.servicesFail;
     // A first start writes the art cache while the game runs its first frames.
     ArtCacheWriter artCache;
     host.beforeStart = [&](Engine& engine) {

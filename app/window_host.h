@@ -14,6 +14,8 @@ struct WindowOptions {
     /// When set: run screenshotFrames frames of 1/60 s, save the last as this PNG and quit.
     std::filesystem::path screenshotPath;
     int screenshotFrames = 60;
+    /// The service SDKs' start-up fails (`--services-fail`): analytics stay silent, the game plays.
+    bool servicesFail = false;
     /// When the process started: the log reports how long the first frame took from here.
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 };

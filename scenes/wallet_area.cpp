@@ -1,6 +1,7 @@
 #include "core/currency_storage.h"
 #include "scenes/areas.h"
 #include "scenes/ui_build.h"
+#include "scenes/wiring.h"
 
 namespace farm {
 
@@ -8,6 +9,7 @@ namespace {
 
 constexpr Vec2 kLabelSize{300, 96};
 constexpr Vec2 kIconSize{88, 88};
+constexpr Vec2 kRewardSize{64, 64};
 
 /// A counter on the top bar: the label with its icon to the left. The icon is a child, so the
 /// wallet's pulse beats both.
@@ -24,6 +26,25 @@ Text& BuildCounter(Engine& engine, GameObject& topBar, const char* name, float x
     return label;
 }
 
+/// A rewarded-video button at the right end of a counter: "+" over the play sign. Inside the
+/// counter, so it moves wherever the counter is placed; five-digit amounts stay clear of it.
+Button& BuildRewardButton(Engine& engine, Text& counter) {
+    GameObject& object =
+        MakeUi(engine, "RewardButton", counter.gameObject(),
+               {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kLabelSize.x - kRewardSize.x, 0}, kRewardSize});
+    AddImage(object, "button", palette::kButton);
+    GameObject& icon =
+        MakeUi(engine, "Icon", object, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-16, -16}});
+    Image& play = AddImage(icon, "play");
+    play.raycastTarget = false;
+    play.preserveAspect = true;
+    GameObject& plus = MakeUi(engine, "Plus", object, UiBox::Pinned({1, 1}, {6, 6}, {36, 36}));
+    Text& sign = AddText(plus, "+", 40, Text::Align::Center, palette::kAmount);
+    sign.bold = true;
+    sign.raycastTarget = false;
+    return object.AddComponent<Button>();
+}
+
 }  // namespace
 
 void BuildWalletArea(MainSceneContext& scene) {
@@ -38,6 +59,11 @@ void BuildWalletArea(MainSceneContext& scene) {
     auto& wallet = engine.CreateObject("Wallet").AddComponent<CurrencyStorage>();
     wallet.moneyText = &money;
     wallet.wheatText = &wheat;
+    // Extra money or wheat for a rewarded video, the wallet's own amounts.
+    WireClick(BuildRewardButton(engine, money), wallet, scene.ops,
+              "CurrencyStorage.TryAddMoneyByReward");
+    WireClick(BuildRewardButton(engine, wheat), wallet, scene.ops,
+              "CurrencyStorage.TryAddWheatByReward");
 }
 
 }  // namespace farm
