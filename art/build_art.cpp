@@ -151,6 +151,8 @@ void Upload(SDL_Renderer* renderer, std::vector<ArtPicture>& pictures, TextureSt
         auto sprite = std::make_shared<Sprite>();
         sprite->name = p.name;
         sprite->pixelsPerUnit = p.pixelsPerUnit;
+        if (const DrawnPiece* piece = FindDrawnPiece(p.name.c_str()))
+            sprite->border = piece->border;
         if (p.picture) {
             sprite->width = p.picture->w;
             sprite->height = p.picture->h;

@@ -21,9 +21,9 @@ constexpr float kPiece = paint::kPiecePixelsPerUnit;
 // Banded pieces are drawn first, whatever their place here (art/build_art.cpp).
 constexpr auto kPieces = std::to_array<DrawnPiece>({
     {n::kGround, 1024, 1024, 64, DrawGround, 8},
-    {n::kPanel, 128, 128, 100, DrawPanel},
-    {n::kButton, 192, 80, 100, DrawButton},
-    {n::kTopbar, 512, 96, 100, DrawTopbar},
+    {n::kPanel, 128, 128, 100, DrawPanel, 1, {32, 32, 32, 32}},
+    {n::kButton, 192, 80, 100, DrawButton, 1, {26, 32, 26, 26}},
+    {n::kTopbar, 512, 96, 100, DrawTopbar, 1, {36, 40, 36, 0}},  // rounded below only
     {n::kBarBg, 256, 32, 100, DrawBarBackground},
     {n::kBarFill, 256, 32, 100, DrawBarFill},
     {n::kShadow, 128, 64, 128, DrawShadow},

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "art/pixel_canvas.h"
+#include "platform/render.h"
 
 namespace farm {
 
@@ -15,6 +16,8 @@ struct DrawnPiece {
     /// Drawn as this many bands of rows at once (the draw function honours the canvas's
     /// originY); 1 for most pieces.
     int bands = 1;
+    /// Kept unstretched by sliced images: the rounded corners of frames.
+    Sprite::Border border{};
 };
 
 /// The drawn sprites in a fixed order. Each draw function touches only its own canvas, so any

@@ -16,6 +16,12 @@ struct Sprite {
     float pixelsPerUnit = 100;
     Vec2 pivot{0.5f, 0.5f};  ///< 0..1 of the size
     int texture = -1;        ///< renderer texture id; -1 when nothing is drawn (headless)
+    /// Pixels at each edge that a sliced image keeps at their size while the middle stretches
+    /// (rounded frames: their corners stay round at any size).
+    struct Border {
+        int left = 0, bottom = 0, right = 0, top = 0;
+        bool any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
+    } border;
     Vec2 worldSize() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
 };
 using SpriteRef = std::shared_ptr<const Sprite>;

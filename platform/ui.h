@@ -72,7 +72,8 @@ class RaycastFilter {
 class Image : public Graphic {
   public:
     static constexpr const char* kTypeName = "Image";
-    enum class Type { Simple, Filled };
+    /// Sliced keeps the sprite's border unstretched; without a border it draws as Simple.
+    enum class Type { Simple, Filled, Sliced };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     SpriteRef sprite;
     Type type = Type::Simple;

@@ -20,6 +20,7 @@ GameObject& MakeUi(Engine& engine, std::string name, GameObject& parent, const U
 Image& AddImage(GameObject& object, const std::string& spriteName, Color color) {
     auto& image = object.AddComponent<Image>();
     image.sprite = Art(object.engine(), spriteName);
+    if (image.sprite && image.sprite->border.any()) image.type = Image::Type::Sliced;
     image.color = color;
     return image;
 }

@@ -59,6 +59,9 @@ class SdlRenderer {
     /// The item is an opaque picture over every pixel of the view.
     bool CoversView(const SpriteDrawItem& item, const View& view) const;
     void DrawImage(const UiDrawItem& item);
+    /// A sliced image over the axis-aligned `bounds`; false when the sprite cannot be sliced.
+    bool DrawSliced(const Sprite& sprite, SDL_Texture* texture, const UiDrawItem& item,
+                    const SDL_FRect& bounds);
     /// The fan of a radial fill, clockwise from the bottom.
     static void Radial(ScreenOp& op, const ScreenQuad& quad, float fill, SDL_Color colour);
     void DrawText(const UiDrawItem& item);

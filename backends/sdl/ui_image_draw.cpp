@@ -1,4 +1,5 @@
-// UI images: tinted sprites or plain rectangles, with horizontal, vertical or radial fill.
+// UI images: tinted sprites or plain rectangles, with horizontal, vertical or radial fill; sliced
+// ones in ui_sliced_draw.cpp.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -62,6 +63,9 @@ void SdlRenderer::DrawImage(const UiDrawItem& item) {
     }
     // Plain rectangles take the renderer's fast paths.
     SDL_FRect bounds = quad.Bounds();
+    if (texture && image->type == Image::Type::Sliced && image->sprite->border.any() && fill >= 1 &&
+        DrawSliced(*image->sprite, texture, item, bounds))
+        return;
     if (!texture) {
         SDL_FRect dst = bounds;
         dst.w *= uMax;

@@ -114,6 +114,33 @@ TEST_F(ArtTest, BuildsEveryListedSpriteWithATexture) {
     EXPECT_FALSE(engine().log().Contains(LogLevel::Warning, "Art"));
 }
 
+TEST_F(ArtTest, FramesStretchOnlyBetweenTheirBorders) {
+    // Every column between the left and right borders is the same picture, and every row between
+    // the top and bottom ones: a sliced frame keeps its rounded corners whole at any size.
+    for (const char* name : {"panel", "button", "topbar"}) {
+        SCOPED_TRACE(name);
+        SpriteRef s = library_.Get(name);
+        ASSERT_NE(s, nullptr);
+        const Sprite::Border& b = s->border;
+        ASSERT_TRUE(b.any());
+        ASSERT_LT(b.left + b.right, s->width);
+        ASSERT_LT(b.top + b.bottom, s->height);
+        Picture p = Alone(name);
+        int differ = 0;
+        for (int y = 0; y < s->height; ++y)
+            for (int x = b.left + 1; x < s->width - b.right; ++x) {
+                SDL_Color c = p.At(b.left, y);
+                differ += Near(p.At(x, y), c.r, c.g, c.b, 6) ? 0 : 1;
+            }
+        for (int y = b.top + 1; y < s->height - b.bottom; ++y)
+            for (int x = 0; x < s->width; ++x) {
+                SDL_Color c = p.At(x, b.top);
+                differ += Near(p.At(x, y), c.r, c.g, c.b, 6) ? 0 : 1;
+            }
+        EXPECT_EQ(differ, 0);
+    }
+}
+
 TEST_F(ArtTest, NameHelpersMatchTheLibrary) {
     for (int kind = 0; kind < 15; ++kind) {
         EXPECT_NE(library_.Get(sprite_names::Animal(kind)), nullptr) << kind;
