@@ -372,23 +372,25 @@ void Box2DWorld::BuildFixtures(ColliderRec& rec) {
         def.shape = &shape;
         rec.fixtures.push_back(rec.body->CreateFixture(&def));
     };
-    auto addPolygon = [&](std::vector<Vec2> pts) {
+    // Rescaled every physics step while an animal's squash plays: a convex shape is made from
+    // kept buffers, without the heap.
+    auto addPolygon = [&](std::vector<Vec2>& pts) {
         if (SignedArea(pts) < 0) std::reverse(pts.begin(), pts.end());
-        std::vector<std::array<Vec2, 3>> tris;
         if (pts.size() <= b2_maxPolygonVertices && IsConvex(pts)) {
-            b2PolygonShape shape;
-            std::vector<b2Vec2> v;
-            for (Vec2 p : pts) v.push_back(B2(p));
             bool solid = true;
             for (size_t i = 2; i < pts.size() && solid; ++i)
                 solid = Solid(pts[0], pts[i - 1], pts[i]);
             if (solid) {
-                shape.Set(v.data(), static_cast<int32>(v.size()));
+                std::array<b2Vec2, b2_maxPolygonVertices> v;
+                for (size_t i = 0; i < pts.size(); ++i) v[i] = B2(pts[i]);
+                b2PolygonShape shape;
+                shape.Set(v.data(), static_cast<int32>(pts.size()));
                 add(shape);
                 return;
             }
         }
-        Triangulate(std::move(pts), tris);
+        std::vector<std::array<Vec2, 3>> tris;
+        Triangulate(pts, tris);
         for (auto& t : tris) {
             if (!Solid(t[0], t[1], t[2])) continue;
             b2PolygonShape shape;
@@ -397,19 +399,21 @@ void Box2DWorld::BuildFixtures(ColliderRec& rec) {
             add(shape);
         }
     };
+    std::vector<Vec2>& pts = scratchPoints_;
     if (auto* box = dynamic_cast<const BoxCollider2D*>(&col)) {
         Vec2 h = box->size * 0.5f;
-        addPolygon(
+        pts.assign(
             {local({-h.x, -h.y}), local({h.x, -h.y}), local({h.x, h.y}), local({-h.x, h.y})});
+        addPolygon(pts);
     } else if (auto* circle = dynamic_cast<const CircleCollider2D*>(&col)) {
         b2CircleShape shape;
         shape.m_p = B2(local({0, 0}));
         shape.m_radius = circle->radius * std::max(std::fabs(s.x), std::fabs(s.y));
         add(shape);
     } else if (auto* poly = dynamic_cast<const PolygonCollider2D*>(&col)) {
-        std::vector<Vec2> pts;
+        pts.clear();
         for (Vec2 p : poly->points) pts.push_back(local(p));
-        addPolygon(std::move(pts));
+        addPolygon(pts);
     }
 }
 

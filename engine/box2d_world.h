@@ -111,6 +111,7 @@ class Box2DWorld final : public Physics2D, public EngineSystem, private b2Contac
     std::vector<b2Body*> deadBodies_;  // removed while the world was locked
     std::vector<ContactEvent> contacts_, delivering_;
     std::vector<Vec2> scratchGeometry_;
+    std::vector<Vec2> scratchPoints_;  // a shape's corners while its fixtures are made
     bool stepping_ = false;
     bool warnedZero_ = false;
 };

@@ -340,18 +340,26 @@ void Engine::Settle() {
 }
 
 void Engine::RunDestroyQueue() {
+    // The batch being destroyed takes the queue's vector; the queue takes a kept empty one, so
+    // neither is grown anew each frame. A nested run finds no kept vector and makes its own.
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
-        auto objects = std::move(destroyObjects_);
-        destroyObjects_.clear();
+        std::vector<std::weak_ptr<GameObject>> objects = std::move(spareDestroyObjects_);
+        objects.clear();
+        std::swap(objects, destroyObjects_);
         for (auto& w : objects)
             if (auto o = w.lock()) DestroyNow(*o);
-        auto components = std::move(destroyComponents_);
-        destroyComponents_.clear();
+        objects.clear();
+        spareDestroyObjects_ = std::move(objects);
+        std::vector<std::weak_ptr<Component>> components = std::move(spareDestroyComponents_);
+        components.clear();
+        std::swap(components, destroyComponents_);
         for (auto& w : components)
             if (auto c = w.lock()) {
                 TearDown(*c);
                 if (GameObject* owner = c->owner_) std::erase(owner->components_, c);
             }
+        components.clear();
+        spareDestroyComponents_ = std::move(components);
     }
 }
 

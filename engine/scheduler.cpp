@@ -64,13 +64,35 @@ void Engine::Compact() {
             s->handle.destroy();
             s->handle = {};
         }
-    std::erase_if(scheduled_, [](const std::unique_ptr<Scheduled>& s) { return s->dead; });
+    // Finished entries are kept for the next routines: a speech every few seconds per animal
+    // would otherwise allocate one each.
+    constexpr size_t kSpares = 64;
+    size_t kept = 0;
+    for (size_t i = 0; i < scheduled_.size(); ++i) {
+        if (scheduled_[i]->dead) {
+            if (spareScheduled_.size() < kSpares) {
+                *scheduled_[i] = Scheduled{};
+                spareScheduled_.push_back(std::move(scheduled_[i]));
+            }
+            continue;
+        }
+        if (kept != i) scheduled_[kept] = std::move(scheduled_[i]);
+        ++kept;
+    }
+    scheduled_.resize(kept);
+}
+
+std::unique_ptr<Engine::Scheduled> Engine::NewScheduled() {
+    if (spareScheduled_.empty()) return std::make_unique<Scheduled>();
+    std::unique_ptr<Scheduled> entry = std::move(spareScheduled_.back());
+    spareScheduled_.pop_back();
+    return entry;
 }
 
 RoutineId Engine::Schedule(Component& owner, Routine routine) {
     Routine::Handle handle = routine.Release();
     if (!handle) return 0;
-    auto entry = std::make_unique<Scheduled>();
+    auto entry = NewScheduled();
     Scheduled& s = *entry;  // stable: entries are held by pointer
     s.id = nextRoutineId_++;
     s.owner = &owner;
@@ -85,7 +107,7 @@ RoutineId Engine::Schedule(Component& owner, Routine routine) {
 
 RoutineId Engine::ScheduleCall(Component& owner, std::function<void()> fn, float seconds,
                                TimeBase base) {
-    auto entry = std::make_unique<Scheduled>();
+    auto entry = NewScheduled();
     entry->id = nextRoutineId_++;
     entry->owner = &owner;
     entry->call = std::move(fn);

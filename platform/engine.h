@@ -606,7 +606,11 @@ class Engine {
     std::vector<Component*> frame_;  // this frame's snapshot of live_
     std::vector<std::weak_ptr<GameObject>> destroyObjects_;
     std::vector<std::weak_ptr<Component>> destroyComponents_;
+    std::vector<std::weak_ptr<GameObject>> spareDestroyObjects_;  // see RunDestroyQueue
+    std::vector<std::weak_ptr<Component>> spareDestroyComponents_;
     std::vector<std::unique_ptr<Scheduled>> scheduled_;
+    std::vector<std::unique_ptr<Scheduled>> spareScheduled_;  // finished entries, reused
+    std::unique_ptr<Scheduled> NewScheduled();
     unsigned long long nextSerial_ = 1;
     RoutineId nextRoutineId_ = 1;
     RoutineId runningRoutine_ = 0;

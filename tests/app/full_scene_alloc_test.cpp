@@ -50,15 +50,11 @@ TEST(FullSceneSteadyState, TenSecondsOfFramesAllocateOnlyWhenThePreferenceFileIs
             allocated += allocations;
         if (frame % 30 == 0) mostSpeaking = std::max(mostSpeaking, scene.SpeakingAnimals());
     }
-    // Known today: a speech's start makes its routine (the coroutine's frame and the scheduler's
-    // entry), 2 for each of the 15 animals starting together; each time the payouts' floating
-    // texts end, the engine's queue of objects to destroy is grown anew (5, twice); and while the
-    // animals speak their squash rescales their colliders, so Box2DWorld::BuildFixtures makes
-    // their fixtures again at every physics step: 4 per animal per frame, for the 154 frames of
-    // this window in which all 15 speak. A fix lowers this number; anything new raises it.
-    constexpr uint64_t kSpeechStarts = 2 * FullMainScene::kAnimals, kFadesEnded = 2 * 5,
-                       kRescaledColliders = 154 * 4 * FullMainScene::kAnimals;
-    EXPECT_EQ(allocated, kSpeechStarts + kFadesEnded + kRescaledColliders);
+    // Known today: a speech's start makes its coroutine's frame, 1 for each of the 15 animals
+    // starting together (the scheduler's entries, the destroy queue and the rescaled colliders'
+    // fixtures reuse what they had). A fix lowers this number; anything new raises it.
+    constexpr uint64_t kSpeechStarts = FullMainScene::kAnimals;
+    EXPECT_EQ(allocated, kSpeechStarts);
     std::string why;
     EXPECT_TRUE(scene.StillBusy(why)) << why;
     EXPECT_GT(mostSpeaking, 0) << "no animal spoke: the scene is not the busy one";

@@ -57,6 +57,29 @@ TEST_F(Physics2DTest, QueriesStopAtTheCallersArrayAndListEachColliderOnce) {
     EXPECT_EQ(PointHits({10.5f, 2.5f}, kAllLayers), 1);
 }
 
+// A squash rescales colliders every step: each new scale shows, for a box, a convex outline and
+// one made of triangles.
+TEST_F(Physics2DTest, ARescaledColliderTakesItsNewSizeAtEachStep) {
+    Collider("Box", {0, 0});
+    auto& quad = Collider<PolygonCollider2D>("Quad", {10, 0});
+    quad.points = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    auto& l = Collider<PolygonCollider2D>("L", {20, 0});
+    l.points = {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}};
+    const struct {
+        float scaleY;
+        bool boxReaches, lReaches;  // at 0.8 above the centre, and at 2.5 up the L
+    } steps[] = {{1, false, true}, {2, true, true}, {0.5f, false, false}, {1.8f, true, true}};
+    for (const auto& step : steps) {
+        for (const char* name : {"Box", "Quad", "L"})
+            engine().Find(name)->localScale.y = step.scaleY;
+        engine().RunFrame(0.02);
+        EXPECT_EQ(PointHits({0, 0.8f}, kAllLayers), step.boxReaches ? 1 : 0) << step.scaleY;
+        EXPECT_EQ(PointHits({10, 0.8f}, kAllLayers), step.boxReaches ? 1 : 0) << step.scaleY;
+        EXPECT_EQ(PointHits({20.5f, 2.5f}, kAllLayers), step.lReaches ? 1 : 0) << step.scaleY;
+        EXPECT_EQ(PointHits({0, 0.2f}, kAllLayers), 1) << "the centre is always inside";
+    }
+}
+
 TEST_F(Physics2DTest, CircleOverlapCountsShapesTheCircleReaches) {
     Collider("Box", {0, 0});  // unit box: edges at ±0.5
     auto& round = Collider<CircleCollider2D>("Round", {3, 0});
