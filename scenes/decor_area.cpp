@@ -15,9 +15,9 @@ namespace {
 
 constexpr Vec2 kFlowerSize{0.5f, 0.75f};
 constexpr Vec2 kSunSize{1.4f, 1.4f};
-constexpr Vec2 kSunAt{-6.5f, 2.2f};
+constexpr Vec2 kSunAt{-6.5f, 1.0f};  // in sight under the top bar at the start
 
-constexpr std::array<Vec2, 16> kFlowers = {{{-6.4f, 0.6f},
+constexpr std::array<Vec2, 16> kFlowers = {{{-8.2f, 3.4f},
                                             {6.3f, 1.0f},
                                             {-2.2f, -3.6f},
                                             {2.7f, -3.9f},

@@ -9,11 +9,10 @@ namespace {
 // when the player stands by something usable, the tutorial's talking form). The modal panels cover
 // the farm on purpose.
 constexpr const char* kControls[] = {
-    "Canvas/TopBar/Money",      "Canvas/TopBar/Money/Icon",      "Canvas/TopBar/Wheat",
-    "Canvas/TopBar/Wheat/Icon", "Canvas/SettingsPanel",
-
-    "Canvas/TipLine",           "Canvas/TouchControls/Joystick", "Canvas/InteractButton",
-    "Canvas/InteractPrompt",    "Canvas/Tutorial/TalkingForm"};
+    "Canvas/TopBar/Money",   "Canvas/TopBar/Money/Icon", "Canvas/TopBar/Money/RewardButton",
+    "Canvas/TopBar/Wheat",   "Canvas/TopBar/Wheat/Icon", "Canvas/TopBar/Wheat/RewardButton",
+    "Canvas/SettingsPanel",  "Canvas/TipLine",           "Canvas/TouchControls/Joystick",
+    "Canvas/InteractButton", "Canvas/InteractPrompt",    "Canvas/Tutorial/TalkingForm"};
 
 bool Inside(const Rect& inner, const Rect& outer, float slack = 0.5f) {
     return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
@@ -29,6 +28,12 @@ bool Overlap(const Rect& a, const Rect& b) {
 std::string Describe(const Rect& r) {
     return "[" + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " +
            std::to_string(int(r.width)) + "x" + std::to_string(int(r.height)) + "]";
+}
+
+/// True when `path` names a descendant of `parent`.
+bool Within(const std::string& path, const std::string& parent) {
+    return path.size() > parent.size() && path.compare(0, parent.size(), parent) == 0 &&
+           path[parent.size()] == '/';
 }
 
 class ScreenFitTest : public SceneTest, public ::testing::WithParamInterface<Screen> {};
@@ -53,9 +58,12 @@ TEST_P(ScreenFitTest, NoControlCoversAnotherOrLeavesTheScreen) {
         // A control either sits on the bar or keeps clear of it.
         EXPECT_TRUE(Inside(r, bar) || !Overlap(r, bar))
             << path << " " << Describe(r) << " half over the bar " << Describe(bar);
-        for (const auto& [other, o] : placed)
+        for (const auto& [other, o] : placed) {
+            // A control inside its own parent (a counter's reward button) is placed there.
+            if (Within(path, other) || Within(other, path)) continue;
             EXPECT_FALSE(Overlap(r, o))
                 << path << " " << Describe(r) << " covers " << other << " " << Describe(o);
+        }
         placed.emplace_back(path, r);
     }
 }
