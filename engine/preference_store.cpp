@@ -289,7 +289,8 @@ bool PreferenceStore::Fail(const std::string& error) {
 }
 
 void PreferenceStore::Load() {
-    const Source main = LoadFrom(file_);
+    std::string damaged;
+    const Source main = LoadFrom(file_, &damaged);
     if (main == Source::Loaded) {
         backupTarget_ = true;
         return;
@@ -302,16 +303,53 @@ void PreferenceStore::Load() {
         }
         return;
     }
+    // The last good copy is one flush older than the damaged file: the damaged file's entries
+    // that still read whole are newer, so they go over it.
+    EntryMap salvaged = Salvage(damaged, file_);
     if (LoadFrom(backup_) == Source::Loaded) {
         log_.Warning(std::string(kPrefix) + "started from the last good copy " + Quote(backup_));
         dirty_ = true;
-    } else {
+    } else if (salvaged.empty()) {
         log_.Warning(std::string(kPrefix) + "no good copy of " + Quote(file_) +
                      "; starting from defaults");
     }
+    if (salvaged.empty()) return;
+    log_.Warning(std::string(kPrefix) + "kept " + std::to_string(salvaged.size()) +
+                 " entries that read whole in the damaged " + Quote(file_));
+    for (auto& [key, value] : salvaged) entries_.insert_or_assign(key, std::move(value));
+    dirty_ = true;
 }
 
-PreferenceStore::Source PreferenceStore::LoadFrom(const std::filesystem::path& path) {
+PreferenceStore::EntryMap PreferenceStore::Salvage(std::string_view text,
+                                                   const std::filesystem::path& path) {
+    // The store writes one entry a line, so each line that is a whole entry on its own (ending
+    // in its closing brace: a line cut short never is) reads as it was written.
+    EntryMap out;
+    std::string one;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        while (!line.empty() && (line.back() == ',' || line.back() == ' ' || line.back() == '\r' ||
+                                 line.back() == '\t'))
+            line.remove_suffix(1);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+        if (line.size() < 2 || line.front() != '"' || line.back() != '}') continue;
+        one.assign("{");
+        one.append(line);
+        one.append("}");
+        EntryMap entry;
+        std::string reason;
+        if (!nlohmann::json::accept(one) || !ParseInto(one, path, entry, reason)) continue;
+        for (auto& [key, value] : entry) out.insert_or_assign(key, std::move(value));
+    }
+    return out;
+}
+
+PreferenceStore::Source PreferenceStore::LoadFrom(const std::filesystem::path& path,
+                                                  std::string* damaged) {
     std::vector<uint8_t> bytes;
     std::string error;
     switch (file_io::ReadAll(path, kMaxFileBytes, bytes, error)) {
@@ -327,6 +365,7 @@ PreferenceStore::Source PreferenceStore::LoadFrom(const std::filesystem::path& p
     std::string reason;
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (!ParseInto(text, path, loaded, reason)) {
+        if (damaged) damaged->assign(text);
         log_.Error(std::string(kPrefix) + Quote(path) + " is corrupt (" + reason + "); " +
                    SetAside(path));
         return Source::Broken;

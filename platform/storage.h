@@ -25,7 +25,8 @@ class PreferenceStore {
     using EntryMap = std::map<std::string, Value, std::less<>>;
 
     /// Loads `file`; a missing one falls back to "<file>.bak", a broken one is kept aside as
-    /// "<file>.corrupt-<n>" and the backup (or nothing) is loaded instead.
+    /// "<file>.corrupt-<n>" and the backup (or nothing) is loaded instead, with the broken file's
+    /// entries that still read whole (one a line) over it: they are the newer values.
     PreferenceStore(std::filesystem::path file, Log& log);
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -63,8 +64,11 @@ class PreferenceStore {
     enum class Source { Loaded, Missing, Broken };
 
     void Load();
-    /// Loads one candidate file into the entries; a broken one is kept aside.
-    Source LoadFrom(const std::filesystem::path& path);
+    /// Loads one candidate file into the entries; a broken one is kept aside (and its text
+    /// handed back in `damaged`, when given).
+    Source LoadFrom(const std::filesystem::path& path, std::string* damaged = nullptr);
+    /// The entries of a damaged file's text that read whole, line by line.
+    EntryMap Salvage(std::string_view text, const std::filesystem::path& path);
     bool ParseInto(std::string_view text, const std::filesystem::path& path, EntryMap& out,
                    std::string& reason);
     /// Renames a broken file to "<name>.corrupt-<n>"; returns what happened, for the log line.

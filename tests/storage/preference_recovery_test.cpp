@@ -30,27 +30,34 @@ struct BrokenFile {
     const char* name;
     // Makes the broken bytes from the good file's text.
     std::string (*make)(const std::string& good);
+    // What loads: the backup's Money = 1, or the newer entries of the broken file that still read
+    // whole (the store writes one entry a line).
+    int money = 1;
+    bool hasName = false;
 };
 
 class BrokenFileTest : public PreferenceRecoveryTest,
                        public ::testing::WithParamInterface<BrokenFile> {};
 
-TEST_P(BrokenFileTest, IsKeptAsideAndTheBackupLoads) {
+TEST_P(BrokenFileTest, IsKeptAsideAndTheBackupLoadsUnderItsWholeEntries) {
     WriteTwoGenerations();
     const std::string bytes = GetParam().make(ReadText(File()));
     WriteText(File(), bytes);
 
     PreferenceStore store(File(), log_);
     EXPECT_TRUE(LoggedError("'" + File().string() + "' is corrupt"));
-    EXPECT_EQ(store.GetInt("Money"), 1);
-    EXPECT_FALSE(store.HasKey("Name"));
+    EXPECT_EQ(store.GetInt("Money"), GetParam().money);
+    EXPECT_EQ(store.HasKey("Name"), GetParam().hasName);
+    if (GetParam().hasName) {
+        EXPECT_EQ(store.GetString("Name"), "Dog");
+    }
     EXPECT_TRUE(store.IsDirty()) << "the next flush restores the main file";
     ASSERT_TRUE(std::filesystem::exists(Aside(1)));
     EXPECT_EQ(ReadText(Aside(1)), bytes);
     EXPECT_FALSE(std::filesystem::exists(File()));
 
     ASSERT_TRUE(store.Flush());
-    EXPECT_EQ(PreferenceStore(File(), log_).GetInt("Money"), 1);
+    EXPECT_EQ(PreferenceStore(File(), log_).GetInt("Money"), GetParam().money);
     EXPECT_EQ(ReadText(Aside(1)), bytes);
 }
 
@@ -61,9 +68,23 @@ std::string Constant(const char* text) {
 INSTANTIATE_TEST_SUITE_P(
     Contents, BrokenFileTest,
     ::testing::Values(
-        BrokenFile{"torn", [](const std::string& good) { return good.substr(0, good.size() / 2); }},
+        // Cut after the Money line: that line is whole, the Name line is gone.
+        BrokenFile{"torn",
+                   [](const std::string& good) { return good.substr(0, good.find("\"Name")); }, 2,
+                   false},
+        BrokenFile{"torn_inside_a_value",
+                   [](const std::string& good) { return good.substr(0, good.find("Dog")); }, 2,
+                   false},
         BrokenFile{"cut_before_end",
-                   [](const std::string& good) { return good.substr(0, good.size() - 3); }},
+                   [](const std::string& good) { return good.substr(0, good.size() - 3); }, 2,
+                   true},
+        BrokenFile{"one_line_damaged",
+                   [](const std::string& good) {
+                       std::string bad = good;
+                       bad.replace(bad.find("{\"int\":2}"), 9, "{\"int\":2");
+                       return bad;
+                   },
+                   1, true},
         BrokenFile{"empty", [](const std::string&) { return std::string(); }},
         BrokenFile{"garbage",
                    [](const std::string&) { return std::string("\x00\xFF\xFE{\x01\x80junk", 10); }},
@@ -75,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
             [](const std::string&) { return Constant(R"({"Money": {"int": 5, "float": 1.0}})"); }},
         BrokenFile{"unknown_type",
                    [](const std::string&) { return Constant(R"({"Money": {"double": 5}})"); }},
-        BrokenFile{"trailing_junk", [](const std::string& good) { return good + "x"; }}),
+        BrokenFile{"trailing_junk", [](const std::string& good) { return good + "x"; }, 2, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferenceRecoveryTest, TornFileWithoutBackupStartsFromDefaults) {
@@ -93,6 +114,24 @@ TEST_F(PreferenceRecoveryTest, TornFileWithoutBackupStartsFromDefaults) {
     EXPECT_TRUE(LoggedWarning("starting from defaults"));
     EXPECT_TRUE(store.Entries().empty());
     EXPECT_EQ(ReadText(Aside(1)), torn);
+}
+
+// With no good copy at all, what reads whole is all there is; it is kept, and said so.
+TEST_F(PreferenceRecoveryTest, DamagedFileWithoutBackupKeepsItsWholeEntries) {
+    WriteText(File(),
+              "{\n\"Money\": {\"int\":7},\n\"Wheat\": {\"int\":3\x01,\n"
+              "\"Name\": {\"string\":\"Cow\"},\n\"Bad\": {\"float\":\"x\"},\n\"Cut\": {\"str");
+    PreferenceStore store(File(), log_);
+    EXPECT_EQ(store.GetInt("Money"), 7);
+    EXPECT_EQ(store.GetString("Name"), "Cow");
+    EXPECT_EQ(store.Entries().size(), 2u);
+    EXPECT_TRUE(LoggedError("is corrupt"));
+    EXPECT_TRUE(LoggedWarning("kept 2 entries"));
+    EXPECT_TRUE(LoggedWarning("'Bad'"));
+    EXPECT_FALSE(LoggedWarning("starting from defaults"));
+    EXPECT_TRUE(store.IsDirty());
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(PreferenceStore(File(), log_).Entries(), store.Entries());
 }
 
 TEST_F(PreferenceRecoveryTest, EarlierBrokenCopiesAreNotOverwritten) {
