@@ -22,6 +22,14 @@ GameObject& MakeRect(Engine& engine, const char* name, GameObject& parent, Vec2 
 
 }  // namespace
 
+std::string RewardedVideoOverlay::TitleFor(const std::string& language) {
+    // Drawn by the ad SDK, not the game: in the device's language, as the consent form is.
+    if (language == "ru") return "Видео с наградой";
+    if (language == "es") return "Vídeo con recompensa";
+    if (language == "pt") return "Vídeo com recompensa";
+    return "Rewarded video";
+}
+
 RewardedVideoOverlay& RewardedVideoOverlay::Create(Engine& engine, LocalAds& ads, float seconds,
                                                    float closeEarlyAfter) {
     GameObject& root = engine.CreateObject(kObjectName);
@@ -38,7 +46,7 @@ RewardedVideoOverlay& RewardedVideoOverlay::Create(Engine& engine, LocalAds& ads
 
     GameObject& title = MakeRect(engine, "Title", root, {0.5f, 0.5f}, {0, 200}, {1200, 120});
     Text& titleText = title.AddComponent<Text>();
-    titleText.text = "Rewarded video";
+    titleText.text = TitleFor(engine.system().SystemLanguage());
     titleText.fontSize = 72;
     titleText.bold = true;
 
@@ -64,7 +72,7 @@ RewardedVideoOverlay& RewardedVideoOverlay::Create(Engine& engine, LocalAds& ads
     GameObject& cross = engine.CreateObject("Label", &close);
     cross.AddComponent<RectTransform>().Fill();
     Text& crossText = cross.AddComponent<Text>();
-    crossText.text = "X";
+    crossText.text = std::string(1, 'X');  // GCC 12 misreads a literal here (-Wrestrict)
     crossText.fontSize = 72;
     crossText.bold = true;
     crossText.color = {0.1f, 0.1f, 0.1f, 1};

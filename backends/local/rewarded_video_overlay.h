@@ -2,6 +2,8 @@
 // The full-screen screen of a desktop rewarded video: a dark backdrop that takes every tap, the
 // seconds left and a close button. The countdown runs on unscaled frame time and stops while the
 // app is paused.
+#include <string>
+
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -16,6 +18,8 @@ class RewardedVideoOverlay : public Component {
     static constexpr const char* kObjectName = "RewardedVideo";
 
     /// Builds the overlay's objects (a canvas above everything) and starts the countdown.
+    /// The overlay's title in a device language (en, ru, es, pt; others read English).
+    static std::string TitleFor(const std::string& language);
     static RewardedVideoOverlay& Create(Engine& engine, LocalAds& ads, float seconds,
                                         float closeEarlyAfter);
 
