@@ -18,6 +18,8 @@ class OffscreenDisplay final : public ScenarioDisplay {
 
     void Attach(Engine& engine) override {
         Detach();
+        // The lists keep the last run's renderers between frames; a new run's objects are others.
+        lists_ = DrawLists{};
         // Each run of the session is a new start: its own sprites in its own registry.
         // Kept before the run starts: the next run of the session reads it.
         ArtCacheWriter cache = BuildArt(window_->renderer(), textures_, engine.Get<SpriteLibrary>(),
