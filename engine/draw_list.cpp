@@ -91,6 +91,7 @@ void AddUiItem(const UiVisit& v, DrawLists& out) {
         return;  // a graphic that only catches pointers
     }
     item.graphic = v.graphic;
+    item.material = v.graphic->material.get();
     v.frame->Corners(item.corners);
     const Affine2& m = v.frame->toScreen;
     item.scaleFactor = std::sqrt(m.c * m.c + m.d * m.d);

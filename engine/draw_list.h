@@ -25,9 +25,10 @@ struct SpriteDrawItem {
 struct UiDrawItem {
     enum class Kind { Image, Text };
     Kind kind = Kind::Image;
-    const Graphic* graphic = nullptr;  ///< the Image or Text
-    const Image* image = nullptr;      ///< set for images
-    const Text* text = nullptr;        ///< set for texts
+    const Graphic* graphic = nullptr;    ///< the Image or Text
+    const Image* image = nullptr;        ///< set for images
+    const Text* text = nullptr;          ///< set for texts
+    const Material* material = nullptr;  ///< the graphic's, when it has one
     Vec2 corners[4];  ///< screen pixels: bottom-left, top-left, top-right, bottom-right
     Color color;      ///< alpha multiplied by the canvas groups above; a disabled button's tint
     /// Screen pixels per canvas unit along the element's height: the canvas scale times the

@@ -1,9 +1,19 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/render.h"
 
 namespace farm {
+
+// --- Material ---
+
+// A hash rather than a table of names: no shared state, and the same id in every run.
+int Material::PropertyToID(std::string_view name) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    return static_cast<int>(h);
+}
 
 // --- SpriteRenderer ---
 

@@ -2,7 +2,9 @@
 // World drawing as components see it: sprites, sprite renderers, the orthographic camera.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -39,6 +41,59 @@ class SpriteLibrary {
   private:
     std::unordered_map<std::string, SpriteRef> sprites_;
 };
+
+struct Vec4 {
+    float x = 0, y = 0, z = 0, w = 0;
+    constexpr bool operator==(const Vec4&) const = default;
+};
+
+/// How a renderer draws a graphic, with named float and vector properties its shader reads.
+/// Each user that changes properties keeps its own copy (a template is shared read-only).
+class Material {
+  public:
+    enum class Shader {
+        Default,
+        /// The graphic's rectangle in its colour everywhere outside a circle: "_HoleCenter"
+        /// (x, y: screen pixels), "_HoleRadius" (pixels) and "_HoleSoftness" (pixels over which
+        /// the colour fades in outside the circle).
+        HoleOverlay,
+    };
+
+    Shader shader = Shader::Default;
+
+    /// A property name's identifier (the same for the same name in every run).
+    static int PropertyToID(std::string_view name);
+    void SetFloat(int id, float value) { Slot(id).value = {value, 0, 0, 0}; }
+    void SetVector(int id, Vec4 value) { Slot(id).value = value; }
+    /// The property, or `fallback` when it was never set.
+    float GetFloat(int id, float fallback = 0) const {
+        const Property* p = Find(id);
+        return p ? p->value.x : fallback;
+    }
+    Vec4 GetVector(int id, Vec4 fallback = {}) const {
+        const Property* p = Find(id);
+        return p ? p->value : fallback;
+    }
+    bool HasProperty(int id) const { return Find(id) != nullptr; }
+
+  private:
+    struct Property {
+        int id;
+        Vec4 value;
+    };
+    const Property* Find(int id) const {
+        for (const Property& p : properties_)
+            if (p.id == id) return &p;
+        return nullptr;
+    }
+    Property& Slot(int id) {
+        for (Property& p : properties_)
+            if (p.id == id) return p;
+        return properties_.emplace_back(Property{id, {}});
+    }
+    std::vector<Property> properties_;
+};
+using MaterialRef = std::shared_ptr<Material>;
 
 /// Sorting layers by name, drawn in ascending index.
 class SortingLayers {

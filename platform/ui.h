@@ -57,6 +57,8 @@ class Graphic : public Component {
   public:
     Color color;
     bool raycastTarget = true;
+    /// How the renderer draws it; none is the plain default.
+    MaterialRef material;
     /// Raycast filter hook: a graphic may refuse points inside its rectangle.
     virtual bool IsRaycastLocationValid(Vec2 /*screen*/) const { return true; }
 };

@@ -12,6 +12,7 @@
 #include "scenes/tutorial_cues.h"
 #include "scenes/ui_build.h"
 #include "scenes/wiring.h"
+#include "tutorial/tutorial_hole_overlay.h"
 #include "tutorial/universal_tutorial_2d.h"
 
 namespace farm {
@@ -29,6 +30,10 @@ constexpr Vec2 kArrowSize{150, 150};
 constexpr Vec2 kArrowPlace{0, 170};  // above the player, who stands in the screen's middle
 constexpr Color kFormColor{0.20f, 0.13f, 0.07f, 1.0f};  // opaque: the farm never shows through
 constexpr Color kActShade{0, 0, 0, 0.6f};
+constexpr Color kSpotlightShade{0, 0, 0, 0.62f};
+constexpr float kSpotlightPadding = 18;   // screen pixels around the button's corners
+constexpr float kSpotlightSoftness = 30;  // screen pixels over which the shade fades in
+constexpr const char* kShopCardPath = "Canvas/AnimalShopPanel/Select/Card";
 
 /// A step that opens with `pages` and waits for a cue or a call.
 Step MakeStep(std::string id, std::vector<Page> pages) {
@@ -110,10 +115,11 @@ std::vector<Step> Steps(Engine& engine) {
     plant.targetLabel = {"Plant", "Plantar", "Plantar"};
     steps.push_back(std::move(plant));
 
-    Step buy = MakeStep("BuyAnimal",
-                        {{"Now buy your first animal: open the shop at the top of the screen.",
-                          "Ahora compra tu primer animal: abre la tienda arriba en la pantalla.",
-                          "Agora compre seu primeiro animal: abra a loja no alto da tela."}});
+    Step buy = MakeStep(
+        "BuyAnimal",
+        {{"Now buy your first animal: walk to the shop, open it, choose an animal and buy it.",
+          "Ahora compra tu primer animal: ve a la tienda, ábrela, elige un animal y cómpralo.",
+          "Agora compre seu primeiro animal: vá até a loja, abra, escolha um animal e compre."}});
     buy.target = shop;
     buy.targetLabel = {"Shop", "Tienda", "Loja"};
     steps.push_back(std::move(buy));
@@ -198,6 +204,27 @@ void BuildPointer(MainSceneContext& scene, GameObject& root, Tutorial& tutorial)
     tutorial.targetLabelText = &AddText(label, "", 40, Text::Align::Center, palette::kAmount);
 }
 
+/// The shade with a hole over the shop's buy button; shown by the cues while the purchase step
+/// waits. Hidden until then, so it wakes after its settings.
+GameObject& BuildSpotlight(MainSceneContext& scene, GameObject& root) {
+    Engine& engine = scene.engine;
+    GameObject& spotlight =
+        MakeUi(engine, "Spotlight", root, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    spotlight.SetActive(false);
+    Image& shade = AddImage(spotlight, "white", kSpotlightShade);
+    auto material = std::make_shared<Material>();
+    material->shader = Material::Shader::HoleOverlay;
+    material->SetFloat(Material::PropertyToID("_HoleSoftness"), kSpotlightSoftness);
+    shade.material = std::move(material);
+    auto& overlay = spotlight.AddComponent<TutorialHoleOverlay>();
+    overlay.padding = kSpotlightPadding;
+    if (GameObject* buy = engine.Find(std::string(kShopCardPath) + "/BuyButton"))
+        overlay.target = buy->GetComponent<RectTransform>();
+    else
+        engine.log().Error("Tutorial area: no shop buy button for the spotlight.");
+    return spotlight;
+}
+
 }  // namespace
 
 const std::vector<std::string>& MainTutorialStepIds() {
@@ -223,6 +250,7 @@ void BuildTutorialArea(MainSceneContext& scene) {
     GameObject& root =
         MakeUi(engine, "Tutorial", *scene.canvas, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
     BuildPointer(scene, root, tutorial);
+    GameObject& spotlight = BuildSpotlight(scene, root);
     tutorial.talkingForm = &BuildTalkingForm(scene, root, tutorial);
     tutorial.tutorialAct1 = &BuildAct(
         scene, root, "Act1", {"Your farm", "Твоя ферма", "Tu granja", "Sua fazenda"},
@@ -253,6 +281,18 @@ void BuildTutorialArea(MainSceneContext& scene) {
     cues.plots = tutorial.wheatPlotsSystem;
     cues.recorder = engine.FindFirst<VoiceAnimalRecorder>(true);
     cues.recordPanel = engine.Find("Canvas/VoiceRecordPanel");
+    cues.spotlight = &spotlight;
+    cues.buyButton = engine.Find(std::string(kShopCardPath) + "/BuyButton");
+    Ref<TutorialCues> self(&cues);
+    spotlight.AddComponent<Button>().onClick.Add([self] {
+        if (TutorialCues* c = self.get()) c->DismissSpotlight();
+    });
+    if (GameObject* catalogue = engine.Find("Canvas/AnimalShopPanel/Select/Catalogue"))
+        for (const auto& cell : catalogue->children())
+            if (Button* choose = cell->GetComponent<Button>())
+                choose->onClick.Add([self] {
+                    if (TutorialCues* c = self.get()) c->OnAnimalChosen();
+                });
 }
 
 }  // namespace farm

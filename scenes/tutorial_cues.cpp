@@ -50,6 +50,7 @@ void TutorialCues::Update() {
         _seenStep = step;
         TakeBaseline();
     }
+    UpdateSpotlight();
     if (step < 0) return;
     const CurrencyStorage* w = wallet.get();
     if (w && IsOpen(harvestStepId) && w->Wheat() > _baseWheat) {
@@ -62,6 +63,25 @@ void TutorialCues::Update() {
         if (const GameObject* panel = recordPanel.get(); panel && panel->activeInHierarchy())
             t->CompleteStepById(buyStepId);
     }
+}
+
+void TutorialCues::UpdateSpotlight() {
+    GameObject* overlay = spotlight.get();
+    if (!overlay) return;
+    const GameObject* buy = buyButton.get();
+    const bool shopShows = buy && buy->activeInHierarchy();
+    if (!shopShows) _animalChosen = false;
+    const bool shown = _animalChosen && shopShows && IsOpen(buyStepId);
+    if (overlay->activeSelf() != shown) overlay->SetActive(shown);
+}
+
+void TutorialCues::OnAnimalChosen() {
+    _animalChosen = true;
+}
+
+void TutorialCues::DismissSpotlight() {
+    _animalChosen = false;
+    if (GameObject* overlay = spotlight.get()) overlay->SetActive(false);
 }
 
 }  // namespace farm

@@ -15,6 +15,7 @@
 #include "backends/sdl/text_cache.h"
 #include "backends/sdl/texture_store.h"
 #include "engine/draw_list.h"
+#include "engine/hole_mask.h"
 #include "platform/log.h"
 
 namespace farm {
@@ -64,6 +65,11 @@ class SdlRenderer {
                     const SDL_FRect& bounds);
     /// The fan of a radial fill, clockwise from the bottom.
     static void Radial(ScreenOp& op, const ScreenQuad& quad, float fill, SDL_Color colour);
+    /// An image drawn with the hole overlay's shader.
+    void DrawHoleOverlay(const UiDrawItem& item);
+    /// The mask picture of a hole of this size in a square of `squareSide` pixels; made again
+    /// only when the size changes.
+    SDL_Texture* HoleMaskTexture(const HoleMask& hole, int squareSide);
     void DrawText(const UiDrawItem& item);
     /// Copies texture `id` into the whole-pixel rectangle, from a resized copy when there is one.
     void CopyUpright(int id, SDL_Texture* texture, const Color& colour, SDL_Rect dst, bool mirrorX,
@@ -80,6 +86,12 @@ class SdlRenderer {
     std::vector<ScreenOp> ops_, lastOps_;  // this frame's calls and the last drawn frame's
     Damage damage_;
     bool valid_ = false;  // the picture shows lastOps_
+    struct HoleMaskPicture {
+        TexturePtr texture;
+        float radius = -1, softness = -1;
+        int squareSide = 0;
+        uint64_t serial = 0;  // told apart in ScreenOp::source when made again
+    } holeMask_;
 };
 
 }  // namespace farm

@@ -33,6 +33,10 @@ void Part(ScreenOp& op, const ScreenQuad& q, float uMax, float vMax, SDL_Color c
 void SdlRenderer::DrawImage(const UiDrawItem& item) {
     const Image* image = item.image ? item.image : static_cast<const Image*>(item.graphic);
     if (!image || item.color.a <= 0) return;
+    if (item.material && item.material->shader == Material::Shader::HoleOverlay) {
+        DrawHoleOverlay(item);
+        return;
+    }
     ScreenQuad quad = ScreenQuad::FromCorners(item.corners, outputHeight_);
     SDL_Texture* texture = image->sprite ? textures_.Get(image->sprite->texture) : nullptr;
     if (image->sprite && !texture) return;  // a sprite without pixels draws nothing
