@@ -93,9 +93,10 @@ TEST_F(AnimalsSceneTest, EveryShopAndOverlayButtonIsWiredWithoutAnError) {
         {"Canvas/AnimalShopPanel/InfoButton", 1},
         {"Canvas/AnimalShopPanel/Info/BackButton", 1},
         {"Canvas/AnimalShopPanel/Select/Card/BuyButton", 1},
-        // Selects in the shop and shows the picture on the recording panel.
-        {"Canvas/AnimalShopPanel/Select/Catalogue/Dog", 2},
-        {"Canvas/AnimalShopPanel/Select/Catalogue/Elk", 2},
+        // Selects in the shop, shows the picture on the recording panel and tells the tutorial
+        // that an animal was chosen (its spotlight on the buy button).
+        {"Canvas/AnimalShopPanel/Select/Catalogue/Dog", 3},
+        {"Canvas/AnimalShopPanel/Select/Catalogue/Elk", 3},
         {"Canvas/AnimalShopPanel/Select/Catalogue/Fox/Rerecord", 1},
         // Drops the recording, hides the panel, goes back to the shop.
         {"Canvas/VoiceRecordPanel/CloseButton", 3},
