@@ -54,6 +54,7 @@ constexpr auto kPieces = std::to_array<DrawnPiece>({
     {"joystick_base", 256, 256, 128, DrawJoystickBase},
     {"joystick_knob", 128, 128, 128, DrawJoystickKnob},
     {"arrow", 128, 128, 128, DrawArrow},
+    {"pointer", 128, 128, 128, DrawPointer},
     {"plank", 500, 100, 100, DrawPlank},
     {"sawdust", 32, 32, 128, DrawSawdust},
 });

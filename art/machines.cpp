@@ -202,6 +202,21 @@ void DrawArrow(PixelCanvas& c) {
     Body(cr, {255, 255, 255, 255}, h * 0.22, h * 0.78, 4);
 }
 
+void DrawPointer(PixelCanvas& c) {
+    cairo_t* cr = c.cr();
+    double w = c.width(), h = c.height(), cy = h / 2;
+    // A short shaft and a wide head whose tip touches the right edge, so the picture's centre
+    // (where it turns) sits on the shaft.
+    const double pointer[] = {w * 0.06, h * 0.38, w * 0.52, h * 0.38, w * 0.52, h * 0.14, w * 0.95,
+                              cy,       w * 0.52, h * 0.86, w * 0.52, h * 0.62, w * 0.06, h * 0.62};
+    Polygon(cr, pointer, 7);
+    SetColour(cr, {60, 40, 30, 140});
+    cairo_set_line_width(cr, 10);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    Body(cr, {255, 255, 255, 255}, h * 0.14, h * 0.86, 4);
+}
+
 void DrawJoystickBase(PixelCanvas& c) {
     cairo_t* cr = c.cr();
     double w = c.width(), cx = w / 2, r = w / 2 - 4;

@@ -14,6 +14,8 @@ void DrawPlank(PixelCanvas& c);
 void DrawSawdust(PixelCanvas& c);
 /// A white arrow pointing both ways across: "move the saw to and fro".
 void DrawArrow(PixelCanvas& c);
+/// The tutorial's pointer: a white arrow with one head, pointing along +x (to the right).
+void DrawPointer(PixelCanvas& c);
 /// The on-screen joystick's ring, see-through in the middle.
 void DrawJoystickBase(PixelCanvas& c);
 /// The joystick's knob: a glossy white ball.

@@ -72,11 +72,11 @@ inline constexpr const char* kWhite = "white";
 /// Farm pieces the world places, drawn with cairo (the trader, the golden saw and the interact
 /// button are glyphs on drawn parts). Size in world units is the scene's choice; the pictures'
 /// sizes are in art/drawn_pieces.cpp.
-inline constexpr std::array<const char*, 27> kFarmPieces = {
+inline constexpr std::array<const char*, 28> kFarmPieces = {
     "path",      "fence_v",   "pond",     "house",         "tree",          "bush",
     "flower",    "rock",      "sun",      "sign",          "shop_stall",    "trader_stall",
     "trader",    "barn_4",    "barn_5",   "tractor_1",     "tractor_2",     "tractor_3",
     "tractor_4", "tractor_5", "interact", "joystick_base", "joystick_knob", "arrow",
-    "plank",     "sawdust",   "saw_gold"};
+    "plank",     "sawdust",   "saw_gold", "pointer"};
 
 }  // namespace farm::sprite_names

@@ -14,6 +14,7 @@
 #include "scenes/wiring.h"
 #include "tutorial/tutorial_hole_overlay.h"
 #include "tutorial/universal_tutorial_2d.h"
+#include "tutorial/universal_tutorial_approach_detector.h"
 
 namespace farm {
 
@@ -33,6 +34,7 @@ constexpr Color kActShade{0, 0, 0, 0.6f};
 constexpr Color kSpotlightShade{0, 0, 0, 0.62f};
 constexpr float kSpotlightPadding = 18;   // screen pixels around the button's corners
 constexpr float kSpotlightSoftness = 30;  // screen pixels over which the shade fades in
+constexpr float kTraderReach = 1.2f;      // world units between the player's box and the stall's
 constexpr const char* kShopCardPath = "Canvas/AnimalShopPanel/Select/Card";
 
 /// A step that opens with `pages` and waits for a cue or a call.
@@ -87,11 +89,14 @@ std::vector<Step> Steps(Engine& engine) {
     harvest.targetLabel = {"Harvest", "Cosechar", "Colher"};
     steps.push_back(std::move(harvest));
 
-    steps.push_back(WalkStep("WalkToTrader",
-                             {{"Well done! Now take your wheat to the trader.",
-                               "¡Bien hecho! Ahora lleva tu trigo al comerciante.",
-                               "Muito bem! Agora leve seu trigo ao comerciante."}},
-                             trader, {"Trader", "Comerciante", "Comerciante"}, 3));
+    // Ended by the approach detector on the stall (see PlaceDetectors): the player has to reach
+    // the stall itself, not only come within a radius of it.
+    Step toTrader = MakeStep("WalkToTrader", {{"Well done! Now take your wheat to the trader.",
+                                               "¡Bien hecho! Ahora lleva tu trigo al comerciante.",
+                                               "Muito bem! Agora leve seu trigo ao comerciante."}});
+    toTrader.target = trader;
+    toTrader.targetLabel = {"Trader", "Comerciante", "Comerciante"};
+    steps.push_back(std::move(toTrader));
 
     Step sell =
         MakeStep("SellWheat",
@@ -190,7 +195,7 @@ void BuildPointer(MainSceneContext& scene, GameObject& root, Tutorial& tutorial)
     tutorial.arrowContainer = &arrow;
     GameObject& picture =
         MakeUi(engine, "Image", arrow, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-    Image& image = AddImage(picture, "arrow", palette::kAmount);
+    Image& image = AddImage(picture, "pointer", palette::kAmount);
     image.raycastTarget = false;
     image.preserveAspect = true;
     tutorial.arrowImage = &image;
@@ -223,6 +228,25 @@ GameObject& BuildSpotlight(MainSceneContext& scene, GameObject& root) {
     else
         engine.log().Error("Tutorial area: no shop buy button for the spotlight.");
     return spotlight;
+}
+
+/// The stall's approach detector ends the walk to the trader once the player stands at it.
+void PlaceDetectors(MainSceneContext& scene, Tutorial& tutorial) {
+    Engine& engine = scene.engine;
+    GameObject* stall = engine.Find(farm_layout::kTraderStallPath);
+    if (!stall) {
+        engine.log().Error("Tutorial area: no trader stall for the approach detector.");
+        return;
+    }
+    auto& detector = stall->AddComponent<UniversalTutorialApproachDetector>();
+    detector.tutorial = &tutorial;
+    detector.player = tutorial.player;
+    UniversalTutorialApproachDetector::StageData stage;
+    stage.tutorialStepId = "WalkToTrader";
+    stage.detectDistance = kTraderReach;
+    detector.stages.push_back(std::move(stage));
+    WireEvent(detector.stages.back().onDetected, "TraderStall approach", tutorial, scene.ops,
+              "UniversalTutorial2D.CompleteStepById", Json::array({"WalkToTrader"}));
 }
 
 }  // namespace
@@ -274,6 +298,8 @@ void BuildTutorialArea(MainSceneContext& scene) {
          "Venda trigo ao comerciante, compre animais e dê a cada um a sua voz. Eles ganham "
          "dinheiro enquanto falam!"},
         tutorial);
+
+    PlaceDetectors(scene, tutorial);
 
     auto& cues = object.AddComponent<TutorialCues>();
     cues.tutorial = &tutorial;

@@ -251,6 +251,25 @@ TEST_F(ArtTest, FarmPiecesAreRealPicturesNotPlaceholders) {
     }
 }
 
+TEST_F(ArtTest, ThePointerHasOneHeadAndPointsRight) {
+    // 128 × 128 over grey 128: drawn where it differs.
+    Picture p = Alone("pointer");
+    auto drawn = [&p](int x, int y) {
+        const SDL_Color c = p.At(x, y);
+        return c.r != 128 || c.g != 128 || c.b != 128;
+    };
+    EXPECT_TRUE(drawn(112, 64));  // the tip, near the right edge
+    EXPECT_TRUE(drawn(20, 64));   // the shaft's end
+    EXPECT_FALSE(drawn(0, 64));   // which is flat: nothing left of it
+    // The head is wide on the right only.
+    EXPECT_TRUE(drawn(75, 28));
+    EXPECT_TRUE(drawn(75, 96));
+    EXPECT_FALSE(drawn(30, 28));
+    EXPECT_FALSE(drawn(30, 100));
+    EXPECT_FALSE(drawn(126, 10));
+    EXPECT_GT(p.At(40, 64).r, 200);  // white inside
+}
+
 TEST_F(ArtTest, EachBarnAndTractorLevelLooksDifferent) {
     std::set<std::vector<Uint8>> seen;
     for (int level = 1; level <= 5; ++level)

@@ -116,5 +116,65 @@ TEST_F(TutorialPointerTest, ANearStepWithoutTargetOrPlayerCompletesWithAWarning)
     EXPECT_FALSE(tutorial().isTutorialRunning());
 }
 
+TEST_F(TutorialPointerTest, TheArrowMeasuresToTheClosestPointOfTheTargetsCollider) {
+    // Target A at (10, 5), the player at the origin: its centre is 11.2 away, the near corner of
+    // a 2 × 2 box (9, 4) 9.85.
+    enum class Own { None, Box, DisabledBox, Circle };
+    enum class Child { None, Box, InactiveBox };
+    struct Case {
+        const char* what;
+        Own own;
+        Child child;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"own box", Own::Box, Child::None, "10m"},
+        {"own circle of radius 1", Own::Circle, Child::None, "11m"},
+        {"own box disabled: the position", Own::DisabledBox, Child::None, "12m"},
+        {"a child's box", Own::None, Child::Box, "10m"},
+        {"an inactive child's box: the position", Own::None, Child::InactiveBox, "12m"},
+        {"own box disabled before a child's: the position", Own::DisabledBox, Child::Box, "12m"},
+        {"no collider: the position", Own::None, Child::None, "12m"},
+    };
+    for (const Case& c : cases) {
+        LaunchPointing(10, 5, [this, &c](Tutorial&, Step&) {
+            GameObject& target = *targets[0];
+            if (c.own == Own::Circle) {
+                target.AddComponent<CircleCollider2D>().radius = 1;
+            } else if (c.own != Own::None) {
+                auto& box = target.AddComponent<BoxCollider2D>();
+                box.size = {2, 2};
+                box.SetEnabled(c.own == Own::Box);
+            }
+            if (c.child != Child::None) {
+                GameObject& child = engine().CreateObject("Part", &target);
+                child.AddComponent<BoxCollider2D>().size = {2, 2};
+                if (c.child == Child::InactiveBox) child.SetActive(false);
+            }
+        });
+        ASSERT_TRUE(ArrowShown()) << c.what;
+        EXPECT_EQ(DistanceLabel(), c.expected) << c.what;
+    }
+}
+
+TEST_F(TutorialPointerTest, TheArrowTurnsToTheColliderAndFollowsItWhenTheTargetMoves) {
+    LaunchPointing(10, 5, [this](Tutorial&, Step&) {
+        targets[0]->AddComponent<BoxCollider2D>().size = {2, 2};
+    });
+    // Toward the box's near corner (9, 4), not its centre.
+    EXPECT_NEAR(engine().Find("Canvas/Arrow/Image")->localRotation.EulerZ(),
+                std::atan2(4.0f, 9.0f) * 180 / kPi, 1e-2);
+    EXPECT_EQ(DistanceLabel(), "10m");
+    // Moved between frames, before any physics step has seen the new place.
+    targets[0]->localPosition = {20, 0, 0};
+    Frames(1);
+    EXPECT_EQ(DistanceLabel(), "19m");
+    EXPECT_NEAR(engine().Find("Canvas/Arrow/Image")->localRotation.EulerZ(), 0, 1e-2);
+    player().localPosition = {20, 10, 0};
+    Frames(1);
+    EXPECT_EQ(DistanceLabel(), "9m");
+    EXPECT_NEAR(engine().Find("Canvas/Arrow/Image")->localRotation.EulerZ(), -90, 1e-2);
+}
+
 }  // namespace
 }  // namespace farm::test
