@@ -168,13 +168,19 @@ bool JsonLinesFile::Open() {
     if (fd_ >= 0) return true;
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd_ < 0) {
         Report("cannot open " + file_.string() + ": " + std::strerror(errno));
         return false;
     }
     struct stat st {};
     size_ = ::fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    // A run killed in the middle of a line leaves it without its newline: end it, so that the
+    // first new line is not glued to it.
+    char last = '\n';
+    if (size_ > 0 && ::pread(fd_, &last, 1, static_cast<off_t>(size_ - 1)) == 1 && last != '\n' &&
+        ::write(fd_, "\n", 1) == 1)
+        ++size_;
     return true;
 }
 

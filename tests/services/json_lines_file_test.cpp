@@ -100,6 +100,21 @@ TEST(JsonLinesFileTest, RotationCountsWhatIsAlreadyThereAndKeepsLongLines) {
     EXPECT_EQ(ReadAll(path), std::vector<std::string>{"after"});
 }
 
+// A run killed while writing leaves a line without its end: the next run's first line starts on
+// a line of its own.
+TEST(JsonLinesFileTest, ALineCutShortByAKillIsEndedBeforeTheNextOne) {
+    TempDir dir;
+    auto path = dir.path() / "events.jsonl";
+    std::ofstream(path) << "{\"whole\":1}\n{\"cut\":";
+    {
+        JsonLinesFile file(path);
+        file.Append("{\"next\":2}");
+        ASSERT_TRUE(file.Flush());
+    }
+    EXPECT_EQ(ReadAll(path),
+              (std::vector<std::string>{"{\"whole\":1}", "{\"cut\":", "{\"next\":2}"}));
+}
+
 TEST(JsonLinesFileTest, JsonStringsAreEscapedAndBrokenUtf8IsReplaced) {
     struct Case {
         std::string in;
