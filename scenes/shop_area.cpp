@@ -154,7 +154,7 @@ void BuildCatalogue(MainSceneContext& scene, GameObject& select, AnimalPurchaseS
 void BuildNameInput(Engine& engine, GameObject& recordPanel, AnimalPurchaseSystem& shop) {
     GameObject& box =
         MakeUi(engine, "NameInput", recordPanel, UiBox::Pinned({0.5f, 1}, {0, -88}, {420, 64}));
-    AddImage(box, "white", Color{1, 1, 1, 0.9f});
+    AddImage(box, "button", Color{1, 1, 1, 1});  // the same field as the trader's amount
     auto& field = box.AddComponent<InputField>();
     field.characterLimit = kNameLimit;
     GameObject& shown =
