@@ -173,6 +173,13 @@ void Upload(SDL_Renderer* renderer, std::vector<ArtPicture>& pictures, TextureSt
 
 }  // namespace
 
+std::vector<std::string> ArtSpriteNames() {
+    std::vector<std::string> names;
+    for (const DrawnPiece& piece : DrawnPieces()) names.emplace_back(piece.name);
+    for (std::string& name : GlyphPictures::Names()) names.push_back(std::move(name));
+    return names;
+}
+
 ArtCacheWriter BuildArt(SDL_Renderer* renderer, TextureStore& textures, SpriteLibrary& library,
                         Log& log, const std::filesystem::path& cacheFolder) {
     using Clock = std::chrono::steady_clock;

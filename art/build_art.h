@@ -4,6 +4,8 @@
 // data folder) the finished pictures are kept there and read back at the next start.
 // The cache is written on a thread of its own.
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "art/art_cache_writer.h"
 #include "backends/sdl/texture_store.h"
@@ -16,6 +18,9 @@ namespace farm {
 /// starts; take its outcome with Finish and log a failure); otherwise an idle writer.
 ArtCacheWriter BuildArt(SDL_Renderer* renderer, TextureStore& textures, SpriteLibrary& library,
                         Log& log, const std::filesystem::path& cacheFolder = {});
+
+/// The name of every sprite BuildArt makes.
+std::vector<std::string> ArtSpriteNames();
 
 /// Waits for the cache write (when one is pending) and logs a warning when it failed.
 void FinishArtCache(ArtCacheWriter& writer, Log& log);

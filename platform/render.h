@@ -1,5 +1,6 @@
 #pragma once
 // World drawing as components see it: sprites, sprite renderers, the orthographic camera.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,15 +32,22 @@ using SpriteRef = std::shared_ptr<const Sprite>;
 /// Sprites by name, filled by the art layer at start-up (or with blank sizes when headless).
 class SpriteLibrary {
   public:
+    /// nullptr for a name no sprite has; the name is noted in missing().
     SpriteRef Get(const std::string& name) const {
         auto it = sprites_.find(name);
-        return it == sprites_.end() ? nullptr : it->second;
+        if (it != sprites_.end()) return it->second;
+        if (std::find(missing_.begin(), missing_.end(), name) == missing_.end())
+            missing_.push_back(name);
+        return nullptr;
     }
     void Put(SpriteRef sprite) { sprites_[sprite->name] = std::move(sprite); }
     const std::unordered_map<std::string, SpriteRef>& all() const { return sprites_; }
+    /// Names asked for that no sprite had, each once, in the order first asked.
+    const std::vector<std::string>& missing() const { return missing_; }
 
   private:
     std::unordered_map<std::string, SpriteRef> sprites_;
+    mutable std::vector<std::string> missing_;
 };
 
 struct Vec4 {

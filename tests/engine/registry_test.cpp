@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine_fixture.h"
+#include "platform/render.h"
 
 namespace farm::test {
 namespace {
@@ -66,6 +67,18 @@ TEST_F(EngineTest, QuitTearsObjectsDownBeforeTheSystemsQuit) {
     Frames(1);
     engine().Quit();
     EXPECT_EQ(journal, (std::vector<std::string>{"body returned", "body returned", "world freed"}));
+}
+
+TEST(SpriteLibraryTest, NamesAskedForAndMissingAreNotedOnce) {
+    SpriteLibrary library;
+    auto coin = std::make_shared<Sprite>();
+    coin->name = "coin";
+    library.Put(coin);
+    EXPECT_EQ(library.Get("coin"), coin);
+    EXPECT_EQ(library.Get("mic"), nullptr);
+    EXPECT_EQ(library.Get("mic"), nullptr);
+    EXPECT_EQ(library.Get(""), nullptr);
+    EXPECT_EQ(library.missing(), (std::vector<std::string>{"mic", ""}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // The game's own scenes on the engine test host, started the way the game host starts them.
 #include <string>
 
+#include "art/build_art.h"
 #include "art/sprite_names.h"
 #include "backends/local/local_services.h"
 #include "core/currency_storage.h"
@@ -18,28 +19,6 @@ namespace farm::test {
 
 using GameLanguage = GameSettingsUI::GameLanguage;
 
-/// Every sprite name the scenes ask the art layer for.
-inline const std::vector<std::string>& SceneSpriteNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> all = {
-            "music_on",     "music_off", "sfx_on",    "sfx_off",        "flag_en",
-            "flag_ru",      "flag_es",   "flag_pt",   "social",         "coin",
-            "wheat",        "panel",     "button",    "ground",         "topbar",
-            "white",        "mic",       "play",      "check",          "lock",
-            "barn_1",       "barn_2",    "barn_3",    "barn_4",         "barn_5",
-            "saw",          "saw_gold",  "plank",     "sawdust",        "arrow",
-            "bar_bg",       "bar_fill",  "tractor_1", "tractor_2",      "tractor_3",
-            "tractor_4",    "tractor_5", "trader",    "trader_neutral", "trader_worried",
-            "trader_scared"};
-        for (int kind = 0; kind < 15; ++kind) {
-            all.push_back(sprite_names::Animal(kind));
-            all.push_back(sprite_names::AnimalTalk(kind));
-        }
-        return all;
-    }();
-    return names;
-}
-
 class SceneTest : public EngineTest {
   protected:
     /// A new run on the same data folder: operations, scenes and (optionally) art, then Boot and
@@ -53,7 +32,7 @@ class SceneTest : public EngineTest {
         RegisterGameOperations(engine().Get<Operations>());
         RegisterGameScenes(engine());
         if (withArt)
-            for (const std::string& name : SceneSpriteNames()) {
+            for (const std::string& name : ArtSpriteNames()) {
                 auto sprite = std::make_shared<Sprite>();
                 sprite->name = name;
                 engine().Get<SpriteLibrary>().Put(sprite);
