@@ -13,9 +13,11 @@
 
 #include "art/build_art.h"
 #include "backends/sdl/sdl_renderer.h"
+#include "backends/sdl/sdl_runtime_textures.h"
 #include "backends/sdl/sdl_window.h"
 #include "engine/draw_list.h"
 #include "platform/render.h"
+#include "platform/runtime_textures.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/full_main_scene.h"
 
@@ -104,8 +106,12 @@ void BM_FullSceneFrameOffscreen(benchmark::State& state) {
     }
     TextureStore textures;
     {
+        // As the window host sets it up: the art, and textures for pictures made while running
+        // (the shadows).
         test::FullMainScene scene("farm-bench-full-scene-drawn", [&](Engine& engine) {
             BuildArt(window->renderer(), textures, engine.Get<SpriteLibrary>(), engine.log());
+            engine.Get<RuntimeTextures>().uploader =
+                std::make_shared<SdlRuntimeTextures>(window->renderer(), textures);
         });
         if (!scene.ready()) {
             state.SkipWithError(scene.error().c_str());
