@@ -94,7 +94,7 @@ bool ApplyPrefsJson(PreferenceStore& store, const Json& entries, std::string& er
         else
             store.DeleteKey(key);
     }
-    if (!store.Flush()) {
+    if (!store.FlushAndWait()) {
         error = "the preference store could not be flushed";
         return false;
     }

@@ -435,6 +435,7 @@ void Engine::RunFrame(double realDelta) {
     time_.time += time_.deltaTime;
     time_.realtimeSinceStartup = clock_->RealSeconds();
     ++time_.frameCount;
+    prefs_->Poll();  // a failed save is told on this thread, before the components run
 
     phase_ = FramePhase::Input;
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame(*this);
@@ -489,8 +490,9 @@ void Engine::SetPaused(bool paused) {
             c->OnApplicationPause(paused);
     frame_.clear();
     EndDispatch();
-    // A phone may kill the process soon after it goes to the background.
-    if (paused) prefs_->Flush();
+    // A phone may kill the process soon after it goes to the background: the write is waited
+    // for here, not left to the writer thread.
+    if (paused) prefs_->FlushAndWait();
 }
 
 void Engine::SetFocus(bool focused) {
@@ -519,7 +521,7 @@ void Engine::Quit() {
     roots_.Clear();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Quit(*this);
     EndDispatch();
-    prefs_->Flush();
+    prefs_->FlushAndWait();
 }
 
 }  // namespace farm

@@ -1,11 +1,13 @@
 #include "platform/storage.h"
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <system_error>
 
 #include "engine/atomic_file.h"
+#include "engine/store_writer.h"
 #include "platform/json.h"
 
 namespace farm {
@@ -88,13 +90,6 @@ bool SameValue(const PreferenceStore::Value& a, const PreferenceStore::Value& b)
     return a == b;
 }
 
-// JSON has no NaN or infinity; those floats are written as the .NET texts.
-Json EncodeFloat(float value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    return JsonFloat(value);
-}
-
 bool DecodeInt(const nlohmann::json& json, int& out) {
     if (!json.is_number_integer()) return false;
     if (json.is_number_unsigned()) {
@@ -130,30 +125,102 @@ bool DecodeFloat(const nlohmann::json& json, float& out) {
     return true;
 }
 
-Json Encode(const PreferenceStore::Value& value) {
-    Json entry = Json::object();
-    if (const int* i = std::get_if<int>(&value))
-        entry["int"] = *i;
-    else if (const float* f = std::get_if<float>(&value))
-        entry["float"] = EncodeFloat(*f);
-    else
-        entry["string"] = std::get<std::string>(value);
-    return entry;
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    size_t run = 0;  // start of the bytes not yet copied
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(text.substr(run, i - run));
+        run = i + 1;
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default: {
+                constexpr char kHex[] = "0123456789abcdef";
+                const char escaped[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+                out.append(escaped, sizeof escaped);
+            }
+        }
+    }
+    out.append(text.substr(run));
+    out += '"';
 }
 
-// One entry per line: readable, and a torn file is easy to see.
-std::string Serialize(const PreferenceStore::EntryMap& entries) {
-    std::string text = "{";
+// The float's shortest text, which reads back as the same float. JSON has no NaN or infinity:
+// those are written as the .NET texts.
+void AppendFloat(std::string& out, float value) {
+    if (std::isnan(value)) {
+        out += "\"NaN\"";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+        return;
+    }
+    char text[40];
+    char* end = std::to_chars(text, text + sizeof text, value).ptr;
+    // The loader reads the text as a double and narrows it; for ±0x1.5c87fap-84 that lands on a
+    // midpoint between two floats, so such a float is written as its exact double.
+    double widened = 0;
+    std::from_chars(text, end, widened);
+    if (static_cast<float>(widened) != value)
+        end = std::to_chars(text, text + sizeof text, static_cast<double>(value)).ptr;
+    out.append(text, end);
+    // Without a point or an exponent the number would read as an integer, and "-0" as 0.
+    if (std::string_view(text, static_cast<size_t>(end - text)).find_first_of(".e") ==
+        std::string_view::npos)
+        out += ".0";
+}
+
+void AppendValue(std::string& out, const PreferenceStore::Value& value) {
+    if (const int* i = std::get_if<int>(&value)) {
+        char text[16];
+        out += "{\"int\":";
+        out.append(text, std::to_chars(text, text + sizeof text, *i).ptr);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        out += "{\"float\":";
+        AppendFloat(out, *f);
+    } else {
+        out += "{\"string\":";
+        AppendJsonString(out, std::get<std::string>(value));
+    }
+    out += '}';
+}
+
+// One entry per line: readable, and a torn file is easy to see. Written straight into `out`,
+// which keeps its capacity, so a flush of a store of steady size does not touch the heap.
+void Serialize(const PreferenceStore::EntryMap& entries, std::string& out) {
+    out.clear();
+    out += '{';
     bool first = true;
     for (const auto& [key, value] : entries) {
-        text += first ? "\n" : ",\n";
+        out += first ? "\n" : ",\n";
         first = false;
-        text += ToCompactJson(Json(key));
-        text += ": ";
-        text += ToCompactJson(Encode(value));
+        AppendJsonString(out, key);
+        out += ": ";
+        AppendValue(out, value);
     }
-    text += "\n}\n";
-    return text;
+    out += "\n}\n";
 }
 
 }  // namespace
@@ -221,13 +288,13 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     const auto it = entries_.find(key);
     if (it == entries_.end()) return;
     entries_.erase(it);
-    dirty_ = true;
+    Changed();
 }
 
 void PreferenceStore::DeleteAll() {
     if (entries_.empty()) return;
     entries_.clear();
-    dirty_ = true;
+    Changed();
 }
 
 void PreferenceStore::Store(std::string_view key, Value value) {
@@ -239,53 +306,65 @@ void PreferenceStore::Store(std::string_view key, Value value) {
     const auto it = entries_.find(key);
     if (it == entries_.end()) {
         entries_.emplace(std::string(key), std::move(value));
-        dirty_ = true;
+        Changed();
     } else if (!SameValue(it->second, value)) {
         it->second = std::move(value);
-        dirty_ = true;
+        Changed();
     }
+}
+
+PreferenceStore::~PreferenceStore() {
+    if (!writer_) return;
+    writer_->Wait();
+    // Listeners may be gone by now: a last write that failed is told by the log line alone.
+    Collect(/*notify=*/false);
 }
 
 bool PreferenceStore::Flush() {
-    if (!dirty_) return true;
-    const std::string text = Serialize(entries_);
-    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()),
-                                         text.size());
-    const std::filesystem::path folder = file_io::FolderOf(file_);
-    const std::filesystem::path temp = file_io::TempSibling(file_);
-    std::string error;
-
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return Fail("cannot create folder " + Quote(folder) + ": " + ec.message());
-    if (!file_io::WriteDurably(temp, bytes, error)) return Fail(error);
-    // The current file becomes the backup only if it holds a good state; a crash between the two
-    // renames leaves the backup, which Load falls back to.
-    if (backupTarget_ && std::filesystem::is_regular_file(file_, ec) &&
-        !file_io::Rename(file_, backup_, error)) {
-        std::filesystem::remove(temp, ec);
-        return Fail(error);
-    }
-    if (!file_io::Rename(temp, file_, error)) {
-        std::filesystem::remove(temp, ec);
-        return Fail(error);
-    }
-    backupTarget_ = true;
-    if (!file_io::SyncFolder(folder, error)) return Fail(error);
-    dirty_ = false;
-    if (failing_) {
-        failing_ = false;
-        log_.Info(std::string(kPrefix) + "flush of " + Quote(file_) + " works again");
-    }
-    return true;
+    Collect(/*notify=*/true);
+    if (version_ == handedVersion_) return !failing_;
+    if (!writer_) writer_ = std::make_unique<StoreWriter>(file_, backup_, backupTarget_);
+    Serialize(entries_, writer_->Buffer());
+    writer_->Submit(version_);
+    handedVersion_ = version_;
+    return !failing_;
 }
 
-bool PreferenceStore::Fail(const std::string& error) {
-    if (failing_) return false;
+bool PreferenceStore::FlushAndWait() {
+    Flush();
+    if (writer_) {
+        writer_->Wait();
+        Collect(/*notify=*/true);
+    }
+    return version_ == savedVersion_;
+}
+
+void PreferenceStore::Poll() {
+    Collect(/*notify=*/true);
+}
+
+void PreferenceStore::Collect(bool notify) {
+    if (!writer_) return;
+    const StoreWriter::Outcome* done = writer_->TakeOutcome();
+    if (!done) return;
+    if (done->savedVersion > savedVersion_) savedVersion_ = done->savedVersion;
+    if (!done->error.empty()) Fail(done->error, notify);
+    if (!done->lastFailed) {
+        if (failing_) {
+            failing_ = false;
+            log_.Info(std::string(kPrefix) + "flush of " + Quote(file_) + " works again");
+        }
+    } else if (done->lastVersion == handedVersion_) {
+        // Nothing newer is on its way: the next flush writes these values again.
+        handedVersion_ = savedVersion_;
+    }
+}
+
+void PreferenceStore::Fail(const std::string& error, bool notify) {
+    if (failing_) return;
     failing_ = true;
     log_.Error(std::string(kPrefix) + "flush of " + Quote(file_) + " failed: " + error);
-    OnWriteFailed.Raise(error);
-    return false;
+    if (notify) OnWriteFailed.Raise(error);
 }
 
 void PreferenceStore::Load() {
@@ -299,7 +378,7 @@ void PreferenceStore::Load() {
         if (LoadFrom(backup_) == Source::Loaded) {
             log_.Warning(std::string(kPrefix) + Quote(file_) +
                          " is missing; loaded the last good copy " + Quote(backup_));
-            dirty_ = true;  // the next flush puts the main file back
+            Changed();  // the next flush puts the main file back
         }
         return;
     }
@@ -308,7 +387,7 @@ void PreferenceStore::Load() {
     EntryMap salvaged = Salvage(damaged, file_);
     if (LoadFrom(backup_) == Source::Loaded) {
         log_.Warning(std::string(kPrefix) + "started from the last good copy " + Quote(backup_));
-        dirty_ = true;
+        Changed();
     } else if (salvaged.empty()) {
         log_.Warning(std::string(kPrefix) + "no good copy of " + Quote(file_) +
                      "; starting from defaults");
@@ -317,7 +396,7 @@ void PreferenceStore::Load() {
     log_.Warning(std::string(kPrefix) + "kept " + std::to_string(salvaged.size()) +
                  " entries that read whole in the damaged " + Quote(file_));
     for (auto& [key, value] : salvaged) entries_.insert_or_assign(key, std::move(value));
-    dirty_ = true;
+    Changed();
 }
 
 PreferenceStore::EntryMap PreferenceStore::Salvage(std::string_view text,

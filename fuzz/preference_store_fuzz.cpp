@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         loaded = store.Entries();
         // A new key makes the store dirty so that the flush rewrites everything it loaded.
         store.SetInt("fuzz.touched", 1);
-        if (!store.Flush()) std::abort();
+        if (!store.FlushAndWait()) std::abort();
     }
     farm::PreferenceStore reopened(file, log);
     farm::PreferenceStore::EntryMap again = reopened.Entries();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <span>
 #include <string>
@@ -17,8 +18,11 @@
 
 namespace farm {
 
-/// File-backed preference store. Values live in memory; Flush replaces the file atomically and
-/// keeps the previous good file as "<file>.bak". Never throws.
+class StoreWriter;
+
+/// File-backed preference store. Values live in memory; a flush replaces the file atomically on
+/// the store's own writer thread and keeps the previous good file as "<file>.bak". All calls
+/// belong to one thread (the frame thread); failures are reported there. Never throws.
 class PreferenceStore {
   public:
     using Value = std::variant<int, float, std::string>;
@@ -30,6 +34,8 @@ class PreferenceStore {
     PreferenceStore(std::filesystem::path file, Log& log);
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
+    /// Waits for the write under way, so that nothing flushed is lost.
+    ~PreferenceStore();
 
     /// The stored value, or `def` when the key is missing or holds another type (the first read
     /// of a key of another type logs a warning).
@@ -47,15 +53,23 @@ class PreferenceStore {
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    /// Writes the file when anything changed since the last good flush. False when the file could
-    /// not be replaced; memory keeps the values and stays dirty. A full or read-only disk fails
-    /// every flush, so only the first failure after a good one logs an error and raises
-    /// OnWriteFailed; the next good flush logs that saving works again.
+    /// Starts writing the values when anything changed since the last snapshot and returns at
+    /// once: the values are copied as they stand now and written on the writer thread, a newer
+    /// flush replacing a snapshot not yet started. True means the write is under way and no
+    /// failure is known, not that it is on disk (FlushAndWait tells that); false means the last
+    /// write failed (this flush retries it). A failed write leaves memory dirty and the next
+    /// flush writes again. A full or read-only disk fails every write, so only the first failure
+    /// after a good one logs an error and raises OnWriteFailed; the next good write logs that
+    /// saving works again.
     bool Flush();
-    /// Raised with the reason once per run of failed flushes.
+    /// Flush, then wait for the writer: true when the file holds every value in memory.
+    bool FlushAndWait();
+    /// Reports what the writer finished since the last call (called once a frame; cheap).
+    void Poll();
+    /// Raised with the reason once per run of failed writes, on the thread that uses the store.
     Event<const std::string&> OnWriteFailed;
-    /// True when memory holds changes the file does not.
-    bool IsDirty() const { return dirty_; }
+    /// True when memory holds changes that no flush has taken yet, or whose write failed.
+    bool IsDirty() const { return version_ != handedVersion_; }
 
     const EntryMap& Entries() const { return entries_; }
     const std::filesystem::path& File() const { return file_; }
@@ -74,17 +88,24 @@ class PreferenceStore {
     /// Renames a broken file to "<name>.corrupt-<n>"; returns what happened, for the log line.
     std::string SetAside(const std::filesystem::path& path);
     void Store(std::string_view key, Value value);
-    bool Fail(const std::string& error);
+    void Changed() { ++version_; }
+    /// Takes the writer's outcome; `notify` raises OnWriteFailed for a new run of failures.
+    void Collect(bool notify);
+    void Fail(const std::string& error, bool notify);
     void WarnWrongType(std::string_view key, const char* wanted) const;
 
     std::filesystem::path file_;
     std::filesystem::path backup_;
     Log& log_;
     EntryMap entries_;
-    bool dirty_ = false;
+    // Every change makes a new version; a snapshot carries the version it copied.
+    uint64_t version_ = 0;
+    uint64_t handedVersion_ = 0;  // newest snapshot given to the writer
+    uint64_t savedVersion_ = 0;   // newest snapshot on disk
     /// The file on disk holds a good state, so a flush may turn it into the backup.
     bool backupTarget_ = false;
     bool failing_ = false;
+    std::unique_ptr<StoreWriter> writer_;  // started by the first flush that writes
     mutable std::set<std::string, std::less<>> wrongTypeWarned_;
 };
 

@@ -1,5 +1,5 @@
-// Preference store: reads by key in a store of the game's size must not touch the heap, and a
-// flush costs one durable file replace.
+// Preference store: reads by key in a store of the game's size must not touch the heap; a flush
+// costs the frame a snapshot, and the writer thread one durable file replace.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -103,18 +103,41 @@ void BM_GetIntMissingKey(benchmark::State& state) {
 }
 BENCHMARK(BM_GetIntMissingKey);
 
-// One changed value and a durable replace of the whole file (write, fsync, 2 renames, dir fsync).
+// The frame thread's cost of a flush after one changed value: the snapshot into a reused buffer
+// and the hand-over to the writer thread, which replaces the file meanwhile (a newer snapshot
+// replaces one it has not started). Heap allocations are counted across both threads.
 void BM_Flush(benchmark::State& state) {
     Fixture f;
     int money = 0;
+    for (int i = 0; i < 3; ++i) {  // starts the writer and sizes the buffers
+        f.store.SetInt("Money", ++money);
+        f.store.FlushAndWait();
+    }
+    const uint64_t before = farm::test::AllocationCount();
     for (auto _ : state) {
         f.store.SetInt("Money", ++money);
         if (!f.store.Flush()) state.SkipWithError("flush failed");
     }
+    const uint64_t allocations = farm::test::AllocationCount() - before;
+    state.counters["allocs_per_flush"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    if (!f.store.FlushAndWait()) state.SkipWithError("flush failed");
     state.counters["file_bytes"] =
         static_cast<double>(std::filesystem::file_size(f.folder.path / "prefs.json"));
 }
 BENCHMARK(BM_Flush)->Unit(benchmark::kMicrosecond);
+
+// A flush that waits for the disk, as pause and quit do: one durable replace of the whole file
+// (write, fsync, two renames, fsync of the folder).
+void BM_FlushAndWait(benchmark::State& state) {
+    Fixture f;
+    int money = 0;
+    for (auto _ : state) {
+        f.store.SetInt("Money", ++money);
+        if (!f.store.FlushAndWait()) state.SkipWithError("flush failed");
+    }
+}
+BENCHMARK(BM_FlushAndWait)->Unit(benchmark::kMicrosecond);
 
 void BM_Load(benchmark::State& state) {
     Fixture f;

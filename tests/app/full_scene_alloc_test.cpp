@@ -1,7 +1,7 @@
 // The busiest steady state of the main scene (15 animals speaking, eight plots growing, the timer
 // panel open with the meter running) must not touch the heap: a frame that allocates fails here.
-// Frames that write the preference file (a payout saves the wallet, a few times a second here)
-// are left out: the file's text is built anew each time, some hundreds of allocations. The other
+// Every frame counts, those whose payouts save the wallet too: a flush copies the values into
+// reused buffers and the store's writer thread replaces the file without allocating either. The
 // frames allocate exactly what is counted below; a new allocation anywhere fails the test.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -28,7 +28,7 @@ FileStamp StampOf(const char* path) {
     return {s.st_ino, static_cast<long long>(s.st_mtim.tv_sec) * 1000000000LL + s.st_mtim.tv_nsec};
 }
 
-TEST(FullSceneSteadyState, TenSecondsOfFramesAllocateOnlyWhenThePreferenceFileIsWritten) {
+TEST(FullSceneSteadyState, TenSecondsOfFramesAllocateOnlyWhatIsKnown) {
     FullMainScene scene("farm-test-full-scene-alloc");
     ASSERT_TRUE(scene.ready()) << scene.error();
     // Ten seconds first: every queue and buffer of the frame reaches its working size once (the
@@ -37,29 +37,28 @@ TEST(FullSceneSteadyState, TenSecondsOfFramesAllocateOnlyWhenThePreferenceFileIs
     const std::string file = scene.engine().prefs().File().string();
     // Ten seconds: every animal starts and ends a speech and is paid twice, the plots' labels
     // refresh many times and the meter measures throughout.
-    int mostSpeaking = 0, writingFrames = 0;
+    int mostSpeaking = 0;
     uint64_t allocated = 0;
+    const FileStamp start = StampOf(file.c_str());
     for (int frame = 0; frame < 600; ++frame) {
-        const FileStamp stamp = StampOf(file.c_str());
         const uint64_t before = AllocationCount();
         scene.Frame();
-        const uint64_t allocations = AllocationCount() - before;
-        if (!(StampOf(file.c_str()) == stamp))
-            ++writingFrames;
-        else
-            allocated += allocations;
+        allocated += AllocationCount() - before;
         if (frame % 30 == 0) mostSpeaking = std::max(mostSpeaking, scene.SpeakingAnimals());
     }
+    scene.engine().prefs().FlushAndWait();  // the last payout's write may still be under way
     // Known today: a speech's start makes its coroutine's frame, 1 for each of the 15 animals
     // starting together (the scheduler's entries, the destroy queue and the rescaled colliders'
-    // fixtures reuse what they had). A fix lowers this number; anything new raises it.
-    constexpr uint64_t kSpeechStarts = FullMainScene::kAnimals;
-    EXPECT_EQ(allocated, kSpeechStarts);
+    // fixtures reuse what they had); each of the 30 payouts shows its floating reward text, a new
+    // object of 31 allocations. A fix lowers this number; anything new raises it.
+    constexpr uint64_t kSpeechStarts = FullMainScene::kAnimals,
+                       kRewardTexts = 2 * FullMainScene::kAnimals * 31;
+    EXPECT_EQ(allocated, kSpeechStarts + kRewardTexts);
     std::string why;
     EXPECT_TRUE(scene.StillBusy(why)) << why;
     EXPECT_GT(mostSpeaking, 0) << "no animal spoke: the scene is not the busy one";
-    EXPECT_GT(writingFrames, 0) << "no payout saved the wallet: the animals did not earn";
-    EXPECT_LT(writingFrames, 600 / 4) << "the file should be written in a small share of frames";
+    EXPECT_FALSE(StampOf(file.c_str()) == start)
+        << "no payout saved the wallet: the animals did not earn";
 }
 
 }  // namespace

@@ -40,16 +40,17 @@ bool IsState(const PreferenceStore& store, int n) {
     return store.Entries() == expected.Entries();
 }
 
-/// Forks a child that runs `loop` until it is killed after a random pause; returns once it is gone.
+/// Forks a child that runs `loop` until it is killed after a random pause of up to `maxPauseUs`;
+/// returns once it is gone.
 template <class Loop>
-void KillDuring(std::mt19937& rng, Loop loop) {
+void KillDuring(std::mt19937& rng, int maxPauseUs, Loop loop) {
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         loop();
         ::_exit(0);
     }
-    std::uniform_int_distribution<int> pause(0, 4000);
+    std::uniform_int_distribution<int> pause(0, maxPauseUs);
     std::this_thread::sleep_for(std::chrono::microseconds(pause(rng)));
     ::kill(pid, SIGKILL);
     int status = 0;
@@ -61,10 +62,14 @@ TEST_F(StorageTest, AStoreKilledWhileFlushingAlwaysReopensAsAFlushedState) {
     std::mt19937 rng(20261230);
     int highest = -1;  // the newest state any reopen has seen; a reopen never goes back further
     for (int kill = 0; kill < kKills; ++kill) {
-        KillDuring(rng, [&] {
+        // Long enough for a few durable writes on a slow disk (an fsync may take 10 ms) after the
+        // writer thread starts, so that kills land before, during and between them.
+        KillDuring(rng, 25000, [&] {
             Log childLog;
             childLog.SetEcho(false);
             PreferenceStore store(file, childLog);
+            // The game's path: each flush hands a snapshot to the writer thread and returns, so
+            // most snapshots are replaced by newer ones before they are written.
             for (int n = store.GetInt("n", -1) + 1;; ++n) {
                 WriteState(store, n);
                 if (!store.Flush()) ::_exit(3);
@@ -105,7 +110,7 @@ TEST_F(StorageTest, AVoiceFileKilledWhileWritingIsAlwaysAWholeFileOrAbsent) {
     std::mt19937 rng(7);
     bool seen = false;
     for (int kill = 0; kill < kKills; ++kill) {
-        KillDuring(rng, [&] {
+        KillDuring(rng, 4000, [&] {
             Log childLog;
             childLog.SetEcho(false);
             PrivateFiles files(dir_, childLog);

@@ -19,10 +19,10 @@ class PreferenceRecoveryTest : public StorageTest {
     void WriteTwoGenerations() {
         PreferenceStore store(File(), log_);
         store.SetInt("Money", 1);
-        ASSERT_TRUE(store.Flush());
+        ASSERT_TRUE(store.FlushAndWait());
         store.SetInt("Money", 2);
         store.SetString("Name", "Dog");
-        ASSERT_TRUE(store.Flush());
+        ASSERT_TRUE(store.FlushAndWait());
     }
 };
 
@@ -56,7 +56,7 @@ TEST_P(BrokenFileTest, IsKeptAsideAndTheBackupLoadsUnderItsWholeEntries) {
     EXPECT_EQ(ReadText(Aside(1)), bytes);
     EXPECT_FALSE(std::filesystem::exists(File()));
 
-    ASSERT_TRUE(store.Flush());
+    ASSERT_TRUE(store.FlushAndWait());
     EXPECT_EQ(PreferenceStore(File(), log_).GetInt("Money"), GetParam().money);
     EXPECT_EQ(ReadText(Aside(1)), bytes);
 }
@@ -103,7 +103,7 @@ TEST_F(PreferenceRecoveryTest, TornFileWithoutBackupStartsFromDefaults) {
     {
         PreferenceStore store(File(), log_);
         store.SetInt("Money", 5);
-        ASSERT_TRUE(store.Flush());
+        ASSERT_TRUE(store.FlushAndWait());
     }
     const std::string full = ReadText(File());
     const std::string torn = full.substr(0, full.size() / 2);
@@ -130,7 +130,7 @@ TEST_F(PreferenceRecoveryTest, DamagedFileWithoutBackupKeepsItsWholeEntries) {
     EXPECT_TRUE(LoggedWarning("'Bad'"));
     EXPECT_FALSE(LoggedWarning("starting from defaults"));
     EXPECT_TRUE(store.IsDirty());
-    ASSERT_TRUE(store.Flush());
+    ASSERT_TRUE(store.FlushAndWait());
     EXPECT_EQ(PreferenceStore(File(), log_).Entries(), store.Entries());
 }
 
@@ -204,7 +204,7 @@ TEST_F(PreferenceRecoveryTest, FolderInPlaceOfTheFileIsKeptAside) {
     EXPECT_TRUE(LoggedError(File().string()));
     EXPECT_TRUE(std::filesystem::is_directory(Aside(1) / "inner"));
     store.SetInt("Money", 4);
-    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(store.FlushAndWait());
     EXPECT_EQ(PreferenceStore(File(), log_).GetInt("Money"), 4);
 }
 

@@ -80,14 +80,14 @@ TEST_F(PreferenceStoreTest, DirtyOnlyWhenSomethingChanged) {
 
     store.SetFloat("F", 0.0f);
     EXPECT_TRUE(store.IsDirty());
-    ASSERT_TRUE(store.Flush());
+    ASSERT_TRUE(store.FlushAndWait());
     EXPECT_FALSE(store.IsDirty());
 
     store.SetFloat("F", 0.0f);
     EXPECT_FALSE(store.IsDirty());
     store.SetFloat("F", -0.0f);  // compared by bits: a different value
     EXPECT_TRUE(store.IsDirty());
-    ASSERT_TRUE(store.Flush());
+    ASSERT_TRUE(store.FlushAndWait());
 
     store.SetInt("F", 0);  // same number, other type
     EXPECT_TRUE(store.IsDirty());
@@ -124,7 +124,7 @@ TEST_F(PreferenceStoreTest, ValuesSurviveAFlushBitExactly) {
         for (size_t i = 0; i < std::size(strings); ++i) {
             store.SetString("S" + std::to_string(i), strings[i]);
         }
-        ASSERT_TRUE(store.Flush());
+        ASSERT_TRUE(store.FlushAndWait());
     }
     PreferenceStore reread(File(), log_);
     for (size_t i = 0; i < std::size(floats); ++i) {
@@ -149,7 +149,7 @@ TEST_F(PreferenceStoreTest, FileIsOneJsonObjectOfTypedEntries) {
     store.SetInt("KEY", 5);
     store.SetFloat("K2", 0.1f);
     store.SetString("K3", "x");
-    ASSERT_TRUE(store.Flush());
+    ASSERT_TRUE(store.FlushAndWait());
 
     const std::string text = ReadText(File());
     Json root;
@@ -163,12 +163,12 @@ TEST_F(PreferenceStoreTest, FileIsOneJsonObjectOfTypedEntries) {
 TEST_F(PreferenceStoreTest, FlushKeepsThePreviousFileAsBackup) {
     PreferenceStore store(File(), log_);
     store.SetInt("Money", 10);
-    ASSERT_TRUE(store.Flush());
+    ASSERT_TRUE(store.FlushAndWait());
     EXPECT_FALSE(std::filesystem::exists(dir_ / "prefs.json.bak"));
     const std::string first = ReadText(File());
 
     store.SetInt("Money", 20);
-    ASSERT_TRUE(store.Flush());
+    ASSERT_TRUE(store.FlushAndWait());
     EXPECT_EQ(ReadText(dir_ / "prefs.json.bak"), first);
     EXPECT_EQ(PreferenceStore(File(), log_).GetInt("Money"), 20);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "prefs.json.tmp"));
@@ -176,7 +176,7 @@ TEST_F(PreferenceStoreTest, FlushKeepsThePreviousFileAsBackup) {
 
 TEST_F(PreferenceStoreTest, FlushWithoutChangesLeavesTheFileAlone) {
     PreferenceStore store(File(), log_);
-    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(store.FlushAndWait());
     EXPECT_FALSE(std::filesystem::exists(File()));
 }
 
@@ -185,7 +185,7 @@ TEST_F(PreferenceStoreTest, InvalidUtf8IsStoredAsReplacementCharacters) {
     store.SetString("VA_LAST_PATH", "bad\xFF\xC0 tail");
     EXPECT_TRUE(LoggedWarning("VA_LAST_PATH"));
     EXPECT_EQ(store.GetString("VA_LAST_PATH"), "bad\xEF\xBF\xBD\xEF\xBF\xBD tail");
-    ASSERT_TRUE(store.Flush());
+    ASSERT_TRUE(store.FlushAndWait());
     EXPECT_EQ(PreferenceStore(File(), log_).GetString("VA_LAST_PATH"),
               "bad\xEF\xBF\xBD\xEF\xBF\xBD tail");
 }
@@ -198,7 +198,7 @@ TEST_F(PreferenceStoreTest, FlushFailsWhenTheFolderCannotExist) {
     EXPECT_EQ(Count(LogLevel::Error), 0u) << "nothing to load is not an error";
     store.SetInt("Money", 3);
 
-    EXPECT_FALSE(store.Flush());
+    EXPECT_FALSE(store.FlushAndWait());
     EXPECT_TRUE(LoggedError("flush of '" + file.string() + "' failed"));
     EXPECT_TRUE(store.IsDirty());
     EXPECT_EQ(store.GetInt("Money"), 3);
@@ -207,13 +207,13 @@ TEST_F(PreferenceStoreTest, FlushFailsWhenTheFolderCannotExist) {
 TEST_F(PreferenceStoreTest, FailedRenameKeepsTheOldFileAndTheNewValues) {
     PreferenceStore store(File(), log_);
     store.SetInt("Money", 1);
-    ASSERT_TRUE(store.Flush());
+    ASSERT_TRUE(store.FlushAndWait());
     const std::string old = ReadText(File());
 
     // A non-empty folder where the backup goes makes the first rename fail.
     std::filesystem::create_directories(dir_ / "prefs.json.bak" / "in");
     store.SetInt("Money", 2);
-    EXPECT_FALSE(store.Flush());
+    EXPECT_FALSE(store.FlushAndWait());
     EXPECT_TRUE(LoggedError("failed"));
     EXPECT_TRUE(store.IsDirty());
     EXPECT_EQ(store.GetInt("Money"), 2);
@@ -221,7 +221,7 @@ TEST_F(PreferenceStoreTest, FailedRenameKeepsTheOldFileAndTheNewValues) {
     EXPECT_FALSE(std::filesystem::exists(dir_ / "prefs.json.tmp"));
 
     std::filesystem::remove_all(dir_ / "prefs.json.bak");
-    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(store.FlushAndWait());
     EXPECT_FALSE(store.IsDirty());
     EXPECT_EQ(PreferenceStore(File(), log_).GetInt("Money"), 2);
 }

@@ -58,7 +58,7 @@ TEST_F(WriteFailureTest, StoreFailuresAreReportedOncePerRunAndLoseNothing) {
         {
             PreferenceStore first(File(), log_);
             first.SetFloat("Money", 120.5f);
-            ASSERT_TRUE(first.Flush());
+            ASSERT_TRUE(first.FlushAndWait());
         }
         PreferenceStore store(File(), log_);
         int notices = 0;
@@ -71,7 +71,7 @@ TEST_F(WriteFailureTest, StoreFailuresAreReportedOncePerRunAndLoseNothing) {
         obstacle.block(File());
         for (int i = 0; i < 3; ++i) {
             store.SetInt("Wheat", 10 + i);
-            EXPECT_FALSE(store.Flush());
+            EXPECT_FALSE(store.FlushAndWait());
         }
         EXPECT_EQ(Count(LogLevel::Error) - errorsBefore, 1u);
         EXPECT_EQ(notices, 1);
@@ -86,7 +86,7 @@ TEST_F(WriteFailureTest, StoreFailuresAreReportedOncePerRunAndLoseNothing) {
         }
 
         obstacle.clear(File());
-        ASSERT_TRUE(store.Flush());
+        ASSERT_TRUE(store.FlushAndWait());
         ASSERT_GT(Count(LogLevel::Info), infosBefore);
         EXPECT_NE(log_.Lines().back().text.find("works again"), std::string::npos);
         EXPECT_EQ(PreferenceStore(File(), log_).GetInt("Wheat"), 12);
@@ -94,7 +94,7 @@ TEST_F(WriteFailureTest, StoreFailuresAreReportedOncePerRunAndLoseNothing) {
         // A later failure is news again.
         obstacle.block(File());
         store.SetInt("Wheat", 99);
-        EXPECT_FALSE(store.Flush());
+        EXPECT_FALSE(store.FlushAndWait());
         EXPECT_EQ(Count(LogLevel::Error) - errorsBefore, 2u);
         EXPECT_EQ(notices, 2);
         obstacle.clear(File());
@@ -147,7 +147,7 @@ TEST_F(FullDiskTest, AFullDiskKeepsTheLastGoodSave) {
     {
         PreferenceStore store(file, log_);
         store.SetFloat("Money", 42.0f);
-        ASSERT_TRUE(store.Flush());
+        ASSERT_TRUE(store.FlushAndWait());
     }
     PreferenceStore store(file, log_);
     int notices = 0;
@@ -155,8 +155,8 @@ TEST_F(FullDiskTest, AFullDiskKeepsTheLastGoodSave) {
     // Values larger than the whole file system: the flush cannot fit.
     for (int i = 0; i < 40; ++i)
         store.SetString("Filler" + std::to_string(i), std::string(4096, 'x'));
-    EXPECT_FALSE(store.Flush());
-    EXPECT_FALSE(store.Flush());
+    EXPECT_FALSE(store.FlushAndWait());
+    EXPECT_FALSE(store.FlushAndWait());
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(Count(LogLevel::Error), 1u);
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp")) << "no half file left behind";

@@ -33,7 +33,7 @@ class SaveFailureNoticeTest : public EngineTest {
     void AllowSaves() { std::filesystem::remove_all(dir_.path() / "prefs.json.tmp"); }
     bool FailedSave(int value) {
         engine().prefs().SetInt("Wheat", value);
-        return !engine().prefs().Flush();
+        return !engine().prefs().FlushAndWait();
     }
     bool ErrorShown() const { return errorFace_->activeSelf(); }
 
