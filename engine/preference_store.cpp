@@ -125,47 +125,6 @@ bool DecodeFloat(const nlohmann::json& json, float& out) {
     return true;
 }
 
-void AppendJsonString(std::string& out, std::string_view text) {
-    out += '"';
-    size_t run = 0;  // start of the bytes not yet copied
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
-        out.append(text.substr(run, i - run));
-        run = i + 1;
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default: {
-                constexpr char kHex[] = "0123456789abcdef";
-                const char escaped[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
-                out.append(escaped, sizeof escaped);
-            }
-        }
-    }
-    out.append(text.substr(run));
-    out += '"';
-}
-
 // The float's shortest text, which reads back as the same float. JSON has no NaN or infinity:
 // those are written as the .NET texts.
 void AppendFloat(std::string& out, float value) {

@@ -16,6 +16,9 @@ using Json = nlohmann::ordered_json;
 
 /// One-line JSON text. Never throws: bytes that are not UTF-8 are written as U+FFFD.
 std::string ToCompactJson(const Json& value);
+/// Appends `s` to `out` as a JSON string literal, without a JSON tree (for writers that keep
+/// their buffer between calls); bytes that are not UTF-8 become U+FFFD.
+void AppendJsonString(std::string& out, std::string_view s);
 /// Parses `text`; false (and `out` unchanged) when it is not one complete JSON value.
 bool TryParseJson(std::string_view text, Json& out);
 

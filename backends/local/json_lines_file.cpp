@@ -14,68 +14,7 @@ namespace {
 
 constexpr auto kWriterPeriod = std::chrono::milliseconds(50);
 
-/// Length of the valid UTF-8 sequence at `i`, or 0.
-size_t Utf8Length(std::string_view s, size_t i) {
-    auto b = static_cast<unsigned char>(s[i]);
-    size_t n = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    for (size_t k = 1; k < n; ++k)
-        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
-    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-    auto c1 = static_cast<unsigned char>(s[i + 1]);
-    if (n == 2 && b < 0xC2) return 0;
-    if (n == 3 && ((b == 0xE0 && c1 < 0xA0) || (b == 0xED && c1 >= 0xA0))) return 0;
-    if (n == 4 && ((b == 0xF0 && c1 < 0x90) || (b == 0xF4 && c1 >= 0x90) || b > 0xF4)) return 0;
-    return n;
-}
-
 }  // namespace
-
-void AppendJsonString(std::string& out, std::string_view s) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out.push_back('"');
-    for (size_t i = 0; i < s.size();) {
-        auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            switch (c) {
-                case '"':
-                    out += "\\\"";
-                    break;
-                case '\\':
-                    out += "\\\\";
-                    break;
-                case '\n':
-                    out += "\\n";
-                    break;
-                case '\r':
-                    out += "\\r";
-                    break;
-                case '\t':
-                    out += "\\t";
-                    break;
-                default:
-                    if (c < 0x20) {
-                        out += "\\u00";
-                        out.push_back(kHex[c >> 4]);
-                        out.push_back(kHex[c & 0xF]);
-                    } else {
-                        out.push_back(static_cast<char>(c));
-                    }
-            }
-            ++i;
-            continue;
-        }
-        size_t n = Utf8Length(s, i);
-        if (n == 0) {
-            out += "\\ufffd";
-            ++i;
-        } else {
-            out.append(s.substr(i, n));
-            i += n;
-        }
-    }
-    out.push_back('"');
-}
 
 JsonLinesFile::JsonLinesFile(std::filesystem::path file, uint64_t maxBytes)
     : file_(std::move(file)), maxBytes_(maxBytes), thread_([this] { Run(); }) {}

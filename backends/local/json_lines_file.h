@@ -74,7 +74,4 @@ class JsonLinesFile {
     std::thread thread_;  // last: starts after every member above exists
 };
 
-/// Appends `s` to `out` as a JSON string literal; bytes that are not UTF-8 become U+FFFD.
-void AppendJsonString(std::string& out, std::string_view s);
-
 }  // namespace farm

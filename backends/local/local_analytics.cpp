@@ -5,6 +5,7 @@
 #include <string>
 
 #include "backends/local/json_lines_file.h"
+#include "platform/json.h"
 
 namespace farm {
 

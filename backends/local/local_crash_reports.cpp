@@ -4,6 +4,7 @@
 
 #include "backends/local/fatal_crash_handler.h"
 #include "backends/local/json_lines_file.h"
+#include "platform/json.h"
 
 namespace farm {
 

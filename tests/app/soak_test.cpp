@@ -24,6 +24,7 @@
 #include "core/currency_storage.h"
 #include "farm/wheat_plots_system.h"
 #include "platform/storage.h"
+#include "tests/support/animal_voices.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define FARM_SOAK_ASAN 1
@@ -93,15 +94,9 @@ class SoakTest : public AppTest {
         for (size_t i = 0; i < voice.size(); ++i)
             voice[i] = static_cast<int16_t>(6000 * std::sin(0.05 * static_cast<double>(i)));
         const std::vector<uint8_t> file = BuildVoiceFile(16000, voice, 256);
-        const std::filesystem::path voices = data() / "Voices";
-        std::filesystem::create_directories(voices);
+        WriteEveryAnimalVoice(data() / "Voices", file);
         for (int i = 0; i < kVoiceAnimalTypeCount; ++i) {
             const auto type = static_cast<VoiceAnimalType>(i);
-            std::string name = VoiceAnimalTypeName(type);
-            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            std::ofstream(voices / (name + "_voice.adpcm"), std::ios::binary)
-                .write(reinterpret_cast<const char*>(file.data()),
-                       static_cast<std::streamsize>(file.size()));
             interval[i] = static_cast<float>(3 + i % 7);
             money[i] = 1 + i % 3;
             prefs[animal_keys::Key(animal_keys::kSaved, type)] = {{"int", 1}};

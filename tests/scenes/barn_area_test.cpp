@@ -16,17 +16,6 @@ constexpr const char* kState = "SawMiniGame_Save_State";
 constexpr const char* kLevel = "BarnUpgradeSystem_BarnLevel";
 constexpr int kMouse = -1;
 
-bool Inside(const Rect& inner, const Rect& outer, float slack = 0.5f) {
-    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
-           inner.x + inner.width <= outer.x + outer.width + slack &&
-           inner.y + inner.height <= outer.y + outer.height + slack;
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-           b.y < a.y + a.height;
-}
-
 Vec2 Centre(const Rect& r) {
     return {r.x + r.width / 2, r.y + r.height / 2};
 }

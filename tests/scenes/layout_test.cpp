@@ -3,17 +3,6 @@
 namespace farm::test {
 namespace {
 
-bool Inside(const Rect& inner, const Rect& outer, float slack = 0.5f) {
-    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
-           inner.x + inner.width <= outer.x + outer.width + slack &&
-           inner.y + inner.height <= outer.y + outer.height + slack;
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-           b.y < a.y + a.height;
-}
-
 class LayoutTest : public SceneTest, public ::testing::WithParamInterface<Screen> {};
 
 TEST_P(LayoutTest, TheTopBarAndTheSettingsPanelKeepToTheTopOfAnyLandscapeScreen) {

@@ -19,6 +19,18 @@ namespace farm::test {
 
 using GameLanguage = GameSettingsUI::GameLanguage;
 
+/// Screen rectangles: `inner` lies within `outer` (give or take `slack` pixels).
+inline bool Inside(const Rect& inner, const Rect& outer, float slack = 0.5f) {
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+           inner.x + inner.width <= outer.x + outer.width + slack &&
+           inner.y + inner.height <= outer.y + outer.height + slack;
+}
+
+inline bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
 class SceneTest : public EngineTest {
   protected:
     /// A new run on the same data folder: operations, scenes and (optionally) art, then Boot and

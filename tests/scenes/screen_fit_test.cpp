@@ -14,17 +14,6 @@ constexpr const char* kControls[] = {
     "Canvas/SettingsPanel",  "Canvas/TipLine",           "Canvas/TouchControls/Joystick",
     "Canvas/InteractButton", "Canvas/InteractPrompt",    "Canvas/Tutorial/TalkingForm"};
 
-bool Inside(const Rect& inner, const Rect& outer, float slack = 0.5f) {
-    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
-           inner.x + inner.width <= outer.x + outer.width + slack &&
-           inner.y + inner.height <= outer.y + outer.height + slack;
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-           b.y < a.y + a.height;
-}
-
 std::string Describe(const Rect& r) {
     return "[" + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " +
            std::to_string(int(r.width)) + "x" + std::to_string(int(r.height)) + "]";

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "backends/local/json_lines_file.h"
+#include "platform/json.h"
 #include "tests/support/temp_dir.h"
 
 namespace farm::test {

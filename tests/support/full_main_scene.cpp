@@ -16,6 +16,7 @@
 #include "farm/wheat_plots_system.h"
 #include "platform/storage.h"
 #include "services/services_bootstrap.h"
+#include "tests/support/animal_voices.h"
 
 namespace farm::test {
 namespace {
@@ -34,16 +35,10 @@ std::vector<uint8_t> VoiceFile() {
 
 void OwnEveryAnimal(Engine& engine) {
     const std::vector<uint8_t> file = VoiceFile();
-    const std::filesystem::path voices = engine.dataDir() / "Voices";
-    std::filesystem::create_directories(voices);
+    WriteEveryAnimalVoice(engine.dataDir() / "Voices", file);
     PreferenceStore& prefs = engine.prefs();
     for (int i = 0; i < kVoiceAnimalTypeCount; ++i) {
         const auto type = static_cast<VoiceAnimalType>(i);
-        std::string name = VoiceAnimalTypeName(type);
-        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        std::ofstream(voices / (name + "_voice.adpcm"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(file.data()),
-                   static_cast<std::streamsize>(file.size()));
         prefs.SetInt(animal_keys::Key(animal_keys::kSaved, type), 1);
         prefs.SetFloat(animal_keys::Key(animal_keys::kInterval, type), 5);
         prefs.SetInt(animal_keys::Key(animal_keys::kMoney, type), 1);
