@@ -82,11 +82,26 @@ class TractorTest : public EngineTest {
     }
     /// Buys branch `type` (0..3) `n` times through its operation.
     void Buy(int type, int n = 1) {
-        using Fn = void (TractorUpgradeSystem::*)();
-        const Fn ops[] = {&TractorUpgradeSystem::UpgradeMotor, &TractorUpgradeSystem::UpgradeTires,
-                          &TractorUpgradeSystem::UpgradeGasoline,
-                          &TractorUpgradeSystem::UpgradeRadiator};
-        for (int i = 0; i < n; ++i) (tractor().*ops[type])();
+        // A switch rather than a table of member pointers: GCC's sanitizer build warns falsely
+        // about the table.
+        for (int i = 0; i < n; ++i) {
+            switch (type) {
+                case 0:
+                    tractor().UpgradeMotor();
+                    break;
+                case 1:
+                    tractor().UpgradeTires();
+                    break;
+                case 2:
+                    tractor().UpgradeGasoline();
+                    break;
+                case 3:
+                    tractor().UpgradeRadiator();
+                    break;
+                default:
+                    ADD_FAILURE() << "no tractor branch " << type;
+            }
+        }
     }
     void Store(const std::string& key, int value) {
         engine().prefs().SetInt(key, value);
