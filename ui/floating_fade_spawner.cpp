@@ -22,15 +22,22 @@ void FloatingFadeSpawner::RemapReferences(
 }
 
 void FloatingFadeSpawner::OnDisable() {
-    // Their routines stop with this component: a text left in flight would stay on screen.
-    for (Ref<GameObject>& clone : _inFlight)
-        if (GameObject* o = clone.get()) engine().Destroy(o);
-    _inFlight.clear();
+    // The fades stop with this component: a text left in flight would stay on screen.
+    for (Floating& f : _texts)
+        if (GameObject* o = f.object.get()) engine().Destroy(o);
+    _texts.clear();
 }
 
 int FloatingFadeSpawner::ActiveCount() const {
-    return static_cast<int>(std::count_if(_inFlight.begin(), _inFlight.end(),
-                                          [](const Ref<GameObject>& r) { return bool(r); }));
+    return static_cast<int>(std::count_if(_texts.begin(), _texts.end(),
+                                          [](const Floating& f) { return f.flying && f.object; }));
+}
+
+FloatingFadeSpawner::Floating* FloatingFadeSpawner::Idle(const GameObject* source) {
+    std::erase_if(_texts, [](const Floating& f) { return !f.object; });
+    for (Floating& f : _texts)
+        if (!f.flying && f.source == source && f.under == parent.get()) return &f;
+    return nullptr;
 }
 
 void FloatingFadeSpawner::Spawn(std::string message) {
@@ -41,55 +48,68 @@ void FloatingFadeSpawner::Spawn(std::string message) {
     }
     const GameObject* at = spawnPoint.get() ? spawnPoint.get() : &gameObject();
     const Vec3 position = at->position();
-    GameObject& clone = engine().Instantiate(*templateObject, parent.get());
+    Floating* f = Idle(templateObject);
+    if (!f) {
+        Floating& made = _texts.emplace_back();
+        GameObject& clone = engine().Instantiate(*templateObject, parent.get());
+        made.object = Ref<GameObject>(&clone);
+        made.source = templateObject;
+        made.under = parent.get();
+        std::vector<Image*> images;
+        std::vector<Text*> texts;
+        clone.GetComponentsInChildren(images, true);
+        clone.GetComponentsInChildren(texts, true);
+        made.graphics.assign(images.begin(), images.end());
+        made.graphics.insert(made.graphics.end(), texts.begin(), texts.end());
+        f = &made;
+    }
+    GameObject& clone = *f->object.get();
+    RectTransform* rt = clone.GetComponent<RectTransform>();
+    // A reused text starts where a fresh clone would: the template's anchoring, then the spawn
+    // point.
+    if (const RectTransform* from = templateObject->GetComponent<RectTransform>(); rt && from)
+        rt->anchoredPosition = from->anchoredPosition;
     clone.SetPosition(position);
     clone.SetRotation(Quat{});
     if (!clone.activeSelf()) clone.SetActive(true);
     if (Text* label = clone.GetComponentInChildren<Text>(true)) label->text = std::move(message);
 
-    std::erase_if(_inFlight, [](const Ref<GameObject>& r) { return !r; });
-    _inFlight.emplace_back(&clone);
-    if (StartRoutine(FadeRoutine(Ref<GameObject>(&clone))) == 0) engine().Destroy(&clone);
+    f->ui = rt != nullptr;
+    f->start = f->ui ? Vec3(rt->anchoredPosition) : clone.position();
+    f->end = f->start - Vec3(0, moveDistance, 0);
+    f->elapsed = 0;
+    f->flying = true;
+    f->spawnFrame = engine().time().frameCount;
+    Step(*f);  // the first step at once, the next ones from the next frame
 }
 
-Routine FloatingFadeSpawner::FadeRoutine(Ref<GameObject> clone) {
-    std::vector<Graphic*> found;
-    {
-        std::vector<Image*> images;
-        std::vector<Text*> texts;
-        if (GameObject* o = clone.get()) {
-            o->GetComponentsInChildren(images, true);
-            o->GetComponentsInChildren(texts, true);
-        }
-        found.insert(found.end(), images.begin(), images.end());
-        found.insert(found.end(), texts.begin(), texts.end());
-    }
-    std::vector<Ref<Graphic>> graphics(found.begin(), found.end());
+void FloatingFadeSpawner::LateUpdate() {
+    const int64_t frame = engine().time().frameCount;
+    for (Floating& f : _texts)
+        if (f.flying && f.spawnFrame != frame) Step(f);
+}
 
-    GameObject* o = clone.get();
-    if (!o) co_return;
-    RectTransform* rt = o->GetComponent<RectTransform>();
-    const bool ui = rt != nullptr;
-    const Vec3 start = ui ? Vec3(rt->anchoredPosition) : o->position();
-    const Vec3 end = start - Vec3(0, moveDistance, 0);
-
-    float elapsed = 0;
-    while (elapsed < duration) {
-        elapsed += engine().time().deltaTime;
-        const float t = duration > 0 ? Clamp01(elapsed / duration) : 1;
-        o = clone.get();
-        if (!o) co_return;
-        const Vec3 at = start + (end - start) * t;
-        if (ui) {
-            if (RectTransform* r = o->GetComponent<RectTransform>()) r->anchoredPosition = at.xy();
-        } else {
-            o->SetPosition(at);
-        }
-        for (const Ref<Graphic>& g : graphics)
-            if (Graphic* graphic = g.get()) graphic->color.a = 1 - t;
-        co_await NextFrame{};
+void FloatingFadeSpawner::Step(Floating& f) {
+    GameObject* o = f.object.get();
+    if (!o) {
+        f.flying = false;
+        return;
     }
-    if ((o = clone.get())) engine().Destroy(o);
+    if (f.elapsed >= duration) {
+        f.flying = false;
+        o->SetActive(false);
+        return;
+    }
+    f.elapsed += engine().time().deltaTime;
+    const float t = duration > 0 ? Clamp01(f.elapsed / duration) : 1;
+    const Vec3 at = f.start + (f.end - f.start) * t;
+    if (f.ui) {
+        if (RectTransform* r = o->GetComponent<RectTransform>()) r->anchoredPosition = at.xy();
+    } else {
+        o->SetPosition(at);
+    }
+    for (const Ref<Graphic>& g : f.graphics)
+        if (Graphic* graphic = g.get()) graphic->color.a = 1 - t;
 }
 
 }  // namespace farm

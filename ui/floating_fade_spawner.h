@@ -1,5 +1,6 @@
 #pragma once
-// Spawns a short-lived text (the "+5" of an animal's payout) that moves and fades out, then goes.
+// Spawns a short-lived text (the "+5" of an animal's payout) that moves and fades out, then hides.
+// Finished texts wait hidden for the next spawn: a steady stream of payouts allocates nothing.
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ class FloatingFadeSpawner : public Component {
     /// A clone copies the settings, not the texts in flight.
     FloatingFadeSpawner(const FloatingFadeSpawner& o);
 
+    void LateUpdate() override;
     void OnDisable() override;
     void RemapReferences(const std::function<GameObject*(const GameObject*)>& map) override;
 
@@ -35,9 +37,21 @@ class FloatingFadeSpawner : public Component {
     int ActiveCount() const;
 
   private:
-    Routine FadeRoutine(Ref<GameObject> clone);
+    struct Floating {
+        Ref<GameObject> object;
+        const GameObject* source = nullptr;  ///< the template it was cloned from
+        const GameObject* under = nullptr;   ///< the parent it was made under
+        std::vector<Ref<Graphic>> graphics;
+        Vec3 start, end;
+        float elapsed = 0;
+        int64_t spawnFrame = 0;
+        bool ui = false;
+        bool flying = false;
+    };
+    Floating* Idle(const GameObject* source);
+    void Step(Floating& f);
 
-    std::vector<Ref<GameObject>> _inFlight;
+    std::vector<Floating> _texts;  ///< in flight and idle; grows to the most ever in flight
 };
 
 }  // namespace farm

@@ -32,7 +32,7 @@ TEST(FullSceneSteadyState, TenSecondsOfFramesAllocateOnlyWhatIsKnown) {
     FullMainScene scene("farm-test-full-scene-alloc");
     ASSERT_TRUE(scene.ready()) << scene.error();
     // Ten seconds first: every queue and buffer of the frame reaches its working size once (the
-    // engine's queue of objects to destroy grows the first time the payouts' floating texts fade).
+    // payouts' floating texts are made the first time each animal is paid).
     for (int frame = 0; frame < 600; ++frame) scene.Frame();
     const std::string file = scene.engine().prefs().File().string();
     // Ten seconds: every animal starts and ends a speech and is paid twice, the plots' labels
@@ -48,12 +48,11 @@ TEST(FullSceneSteadyState, TenSecondsOfFramesAllocateOnlyWhatIsKnown) {
     }
     scene.engine().prefs().FlushAndWait();  // the last payout's write may still be under way
     // Known today: a speech's start makes its coroutine's frame, 1 for each of the 15 animals
-    // starting together (the scheduler's entries, the destroy queue and the rescaled colliders'
-    // fixtures reuse what they had); each of the 30 payouts shows its floating reward text, a new
-    // object of 31 allocations. A fix lowers this number; anything new raises it.
-    constexpr uint64_t kSpeechStarts = FullMainScene::kAnimals,
-                       kRewardTexts = 2 * FullMainScene::kAnimals * 31;
-    EXPECT_EQ(allocated, kSpeechStarts + kRewardTexts);
+    // starting together (the scheduler's entries, the destroy queue, the rescaled colliders'
+    // fixtures and the payouts' floating texts reuse what they had). A fix lowers this number;
+    // anything new raises it.
+    constexpr uint64_t kSpeechStarts = FullMainScene::kAnimals;
+    EXPECT_EQ(allocated, kSpeechStarts);
     std::string why;
     EXPECT_TRUE(scene.StillBusy(why)) << why;
     EXPECT_GT(mostSpeaking, 0) << "no animal spoke: the scene is not the busy one";

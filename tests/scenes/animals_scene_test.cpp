@@ -221,7 +221,9 @@ TEST_F(AnimalsSceneTest, ASpawnedAnimalStandsUnderWorldAnimalsWithItsNameAndShow
     EXPECT_GT(reward->position().y, startY);  // it rises as it fades
     EXPECT_LT(component<Text>("World/Animals/RewardText/Text").color.a, 1);
     Frames(40);
-    EXPECT_EQ(engine().Find("World/Animals/RewardText"), nullptr);
+    // Gone from the screen; kept hidden at its path for the next payout.
+    EXPECT_EQ(engine().Find("World/Animals/RewardText"), reward);
+    EXPECT_FALSE(reward->activeInHierarchy());
 }
 
 TEST_F(AnimalsSceneTest, AnOpenShopOrRecordingPanelMutesTheMusicAndTheAnimals) {

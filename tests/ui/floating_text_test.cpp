@@ -53,7 +53,36 @@ TEST_F(FloatingTextTest, ATextAppearsAtTheSpawnerMovesDownFadesAndGoes) {
     EXPECT_NEAR(text->color.a, 0.5f, 0.05f);
     EXPECT_FLOAT_EQ(text->color.b, 0.6f);  // only the alpha fades
     Frames(35);
-    EXPECT_FALSE(ref);
+    ASSERT_TRUE(ref);  // kept hidden for the next payout
+    EXPECT_FALSE(clone->activeInHierarchy());
+    EXPECT_EQ(spawner->ActiveCount(), 0);
+}
+
+TEST_F(FloatingTextTest, APayoutAfterTheLastHasFinishedReusesItsTextWithTheNewAmount) {
+    spawner->Spawn("+5");
+    GameObject* first = Last();
+    ASSERT_NE(first, nullptr);
+    Frames(65);
+    ASSERT_FALSE(first->activeInHierarchy());
+    const size_t roots = engine().roots().size();
+    spawner->gameObject().localPosition = {-6, 1, 0};
+
+    spawner->Spawn("+7");
+    EXPECT_EQ(engine().roots().size(), roots);
+    EXPECT_EQ(Last(), first);
+    EXPECT_TRUE(first->activeInHierarchy());
+    Text* text = first->GetComponentInChildren<Text>(true);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "+7");
+    EXPECT_NEAR(text->color.a, 1, 0.05f);  // opaque again
+    EXPECT_NEAR(first->position().x, -6, 1e-4);
+    EXPECT_NEAR(first->position().y, 1, 0.05f);  // from the new spawn point, not where it ended
+    EXPECT_EQ(spawner->ActiveCount(), 1);
+    Frames(30);
+    EXPECT_NEAR(first->position().y, 1 - 2 * 0.5f, 0.05f);
+    EXPECT_NEAR(text->color.a, 0.5f, 0.05f);
+    Frames(35);
+    EXPECT_FALSE(first->activeInHierarchy());
     EXPECT_EQ(spawner->ActiveCount(), 0);
 }
 
