@@ -5,6 +5,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/routine_frames.h"
 #include "engine/scheduled.h"
 #include "platform/engine.h"
 #include "platform/storage.h"
@@ -82,7 +83,8 @@ class NoSystemServices final : public SystemServices {
 }  // namespace
 
 Engine::Engine(Setup setup)
-    : dataDir_(std::move(setup.dataDir)),
+    : routineFrames_(new detail::RoutineFramePool(log_)),
+      dataDir_(std::move(setup.dataDir)),
       clock_(std::move(setup.clock)),
       system_(std::move(setup.system)) {
     log_.SetEcho(setup.echoLog);

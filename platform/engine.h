@@ -53,6 +53,10 @@ class SiblingList {
 };
 
 namespace detail {
+class RoutineFramePool;
+struct RoutineFramePoolRelease {
+    void operator()(RoutineFramePool* pool) const noexcept;
+};
 /// Most kinds of component the engine lists by enabled state (see Engine::Enabled).
 inline constexpr int kMaxKinds = 8;
 class ComponentKind {
@@ -504,6 +508,8 @@ class Engine {
     PrivateFiles& files() { return *files_; }
     SystemServices& system() { return *system_; }
     Registry& registry() { return registry_; }
+    /// Where the components' routine frames come from.
+    detail::RoutineFramePool& routineFrames() { return *routineFrames_; }
     /// Shorthand for registry().Get<T>().
     template <class T>
     T& Get() {
@@ -571,6 +577,8 @@ class Engine {
     // Declared first, so that handles released while the members below go can still ask it.
     detail::CloneScope* cloneScope_ = nullptr;  // the Instantiate under way
     Log log_;
+    // Before everything that may hold a routine; it outlives the engine while frames are out.
+    std::unique_ptr<detail::RoutineFramePool, detail::RoutineFramePoolRelease> routineFrames_;
     Registry registry_;
     std::filesystem::path dataDir_;
     std::shared_ptr<Clock> clock_;

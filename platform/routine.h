@@ -5,13 +5,23 @@
 //   WaitForSecondsRealtime{s}     s seconds of real time
 //   WaitUntil{[&]{ return ...; }} the first frame the condition holds (checked after Update)
 // Start one with Component::StartRoutine; it runs at once up to its first wait. It stops when its
-// object becomes inactive or is destroyed.
+// object becomes inactive or is destroyed. A component's routine frame comes from its engine's
+// pool of frames, so that starting one in a steady frame does not touch the heap.
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <utility>
 
 namespace farm {
+
+class Component;
+
+namespace detail {
+/// A routine's frame: from the pool of the engine that owns `owner`, else from the heap.
+void* NewRoutineFrame(std::size_t bytes, const Component* owner);
+void DeleteRoutineFrame(void* frame) noexcept;
+}  // namespace detail
 
 struct NextFrame {};
 struct WaitForSeconds {
@@ -33,6 +43,16 @@ class Routine {
         double seconds = 0;  // relative; the scheduler turns it into a wake-up time
         std::function<bool()> condition;
         std::exception_ptr error;
+
+        // A member routine of a component is handed the component first.
+        template <class... Args>
+        static void* operator new(std::size_t bytes, const Component& self, const Args&...) {
+            return detail::NewRoutineFrame(bytes, &self);
+        }
+        static void* operator new(std::size_t bytes) {
+            return detail::NewRoutineFrame(bytes, nullptr);
+        }
+        static void operator delete(void* frame) noexcept { detail::DeleteRoutineFrame(frame); }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -1,14 +1,15 @@
 // The busiest steady state of the main scene (15 animals speaking, eight plots growing, the timer
 // panel open with the meter running) must not touch the heap: a frame that allocates fails here.
 // Every frame counts, those whose payouts save the wallet too: a flush copies the values into
-// reused buffers and the store's writer thread replaces the file without allocating either. The
-// frames allocate exactly what is counted below; a new allocation anywhere fails the test.
+// reused buffers and the store's writer thread replaces the file without allocating either, and
+// a routine started (a speech) takes its frame from the engine's pool.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
 
+#include "engine/routine_frames.h"
 #include "platform/storage.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/full_main_scene.h"
@@ -28,7 +29,7 @@ FileStamp StampOf(const char* path) {
     return {s.st_ino, static_cast<long long>(s.st_mtim.tv_sec) * 1000000000LL + s.st_mtim.tv_nsec};
 }
 
-TEST(FullSceneSteadyState, TenSecondsOfFramesAllocateOnlyWhatIsKnown) {
+TEST(FullSceneSteadyState, TenSecondsOfFramesAllocateNothing) {
     FullMainScene scene("farm-test-full-scene-alloc");
     ASSERT_TRUE(scene.ready()) << scene.error();
     // Ten seconds first: every queue and buffer of the frame reaches its working size once (the
@@ -47,12 +48,12 @@ TEST(FullSceneSteadyState, TenSecondsOfFramesAllocateOnlyWhatIsKnown) {
         if (frame % 30 == 0) mostSpeaking = std::max(mostSpeaking, scene.SpeakingAnimals());
     }
     scene.engine().prefs().FlushAndWait();  // the last payout's write may still be under way
-    // Known today: a speech's start makes its coroutine's frame, 1 for each of the 15 animals
-    // starting together (the scheduler's entries, the destroy queue, the rescaled colliders'
-    // fixtures and the payouts' floating texts reuse what they had). A fix lowers this number;
-    // anything new raises it.
-    constexpr uint64_t kSpeechStarts = FullMainScene::kAnimals;
-    EXPECT_EQ(allocated, kSpeechStarts);
+    EXPECT_EQ(allocated, 0u);
+    // Every routine the scene ran (speeches, the tutorial's typing) took its frame from the pool.
+    const auto& frames = scene.engine().routineFrames().stats();
+    EXPECT_GT(frames.pooled, 0u);
+    EXPECT_EQ(frames.onHeap, 0u) << "a routine's frame of " << frames.largest
+                                 << " bytes was made on the heap";
     std::string why;
     EXPECT_TRUE(scene.StillBusy(why)) << why;
     EXPECT_GT(mostSpeaking, 0) << "no animal spoke: the scene is not the busy one";
