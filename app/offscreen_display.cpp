@@ -1,5 +1,6 @@
 #include "app/offscreen_display.h"
 
+#include "art/art_pack.h"
 #include "art/build_art.h"
 #include "backends/sdl/sdl_renderer.h"
 #include "backends/sdl/sdl_runtime_textures.h"
@@ -23,7 +24,7 @@ class OffscreenDisplay final : public ScenarioDisplay {
         // Each run of the session is a new start: its own sprites in its own registry.
         // Kept before the run starts: the next run of the session reads it.
         ArtCacheWriter cache = BuildArt(window_->renderer(), textures_, engine.Get<SpriteLibrary>(),
-                                        engine.log(), engine.dataDir());
+                                        engine.log(), engine.dataDir(), ArtPackPlaces());
         FinishArtCache(cache, engine.log());
         engine.Get<RuntimeTextures>().uploader =
             std::make_shared<SdlRuntimeTextures>(window_->renderer(), textures_);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/game_host.h"
+#include "art/art_pack.h"
 #include "art/build_art.h"
 #include "backends/sdl/sdl_audio_output.h"
 #include "backends/sdl/sdl_capture.h"
@@ -70,7 +71,7 @@ int RunWindowed(const WindowOptions& options) {
     ArtCacheWriter artCache;
     host.beforeStart = [&](Engine& engine) {
         artCache = BuildArt(window->renderer(), textures, engine.Get<SpriteLibrary>(), engine.log(),
-                            engine.dataDir());
+                            engine.dataDir(), ArtPackPlaces());
         engine.Get<RuntimeTextures>().uploader =
             std::make_shared<SdlRuntimeTextures>(window->renderer(), textures);
     };

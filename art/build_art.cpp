@@ -121,11 +121,6 @@ class ArtWorkers {
     std::atomic<size_t> next_{0};
 };
 
-/// Every picture, drawn and decoded now. `complete` is false when a glyph fell back.
-std::vector<ArtPicture> MakePictures(Log& log, bool& complete) {
-    return ArtWorkers(log).Run(log, complete);
-}
-
 /// A cached set that lacks a drawn piece, or has one of another size, is not this art.
 bool Matches(const std::vector<ArtPicture>& pictures) {
     std::unordered_map<std::string_view, const SDL_Surface*> byName;
@@ -171,7 +166,48 @@ void Upload(SDL_Renderer* renderer, std::vector<ArtPicture>& pictures, TextureSt
     }
 }
 
+std::string Places(const std::vector<std::filesystem::path>& files) {
+    std::string out;
+    for (const std::filesystem::path& f : files) out += (out.empty() ? "" : " or ") + f.string();
+    return out;
+}
+
+/// The first good pack of `packs` into `pictures`; one line for each pack that is there but
+/// cannot be used, one when there is none.
+bool ReadPack(const std::vector<std::filesystem::path>& packs, uint64_t key,
+              const std::string& otherwise, std::vector<ArtPicture>& pictures, Log& log) {
+    bool found = false;
+    for (const std::filesystem::path& file : packs) {
+        std::string why;
+        switch (ArtCache(file, key).Read(pictures, why)) {
+            case ArtCacheRead::Hit:
+                if (Matches(pictures)) return true;
+                pictures.clear();
+                log.Warning("Art: the art pack " + file.string() + " lacks some sprites; " +
+                            otherwise);
+                break;
+            case ArtCacheRead::Missing:
+                continue;
+            case ArtCacheRead::Stale:
+                log.Info("Art: the art pack " + file.string() +
+                         " was made for other art or another emoji font; " + otherwise);
+                break;
+            case ArtCacheRead::Damaged:
+                log.Warning("Art: the art pack " + file.string() + " is damaged (" + why + "); " +
+                            otherwise);
+                break;
+        }
+        found = true;
+    }
+    if (!found) log.Info("Art: no art pack at " + Places(packs) + "; " + otherwise);
+    return false;
+}
+
 }  // namespace
+
+std::vector<ArtPicture> DrawArt(Log& log, bool& complete) {
+    return ArtWorkers(log).Run(log, complete);
+}
 
 std::vector<std::string> ArtSpriteNames() {
     std::vector<std::string> names;
@@ -181,7 +217,8 @@ std::vector<std::string> ArtSpriteNames() {
 }
 
 ArtCacheWriter BuildArt(SDL_Renderer* renderer, TextureStore& textures, SpriteLibrary& library,
-                        Log& log, const std::filesystem::path& cacheFolder) {
+                        Log& log, const std::filesystem::path& cacheFolder,
+                        const std::vector<std::filesystem::path>& packs) {
     using Clock = std::chrono::steady_clock;
     auto since = [](Clock::time_point t) {
         return std::to_string(
@@ -191,10 +228,16 @@ ArtCacheWriter BuildArt(SDL_Renderer* renderer, TextureStore& textures, SpriteLi
     };
     const Clock::time_point start = Clock::now();
     std::vector<ArtPicture> pictures;
+    const uint64_t key = ArtCacheKey(EmojiFont::kDefaultPath);
+    std::string how = "read from the art pack";
+    if (!packs.empty())
+        ReadPack(packs, key,
+                 cacheFolder.empty() ? "drawing the art" : "using the art cache or drawing the art",
+                 pictures, log);
     std::unique_ptr<ArtCache> cache;
-    if (!cacheFolder.empty()) {
-        cache = std::make_unique<ArtCache>(cacheFolder / ArtCache::kFileName,
-                                           ArtCacheKey(EmojiFont::kDefaultPath));
+    if (pictures.empty() && !cacheFolder.empty()) {
+        how = "read from the cache";
+        cache = std::make_unique<ArtCache>(cacheFolder / ArtCache::kFileName, key);
         std::string why;
         switch (cache->Read(pictures, why)) {
             case ArtCacheRead::Hit:
@@ -215,11 +258,10 @@ ArtCacheWriter BuildArt(SDL_Renderer* renderer, TextureStore& textures, SpriteLi
                 break;
         }
     }
-    std::string how = "read from the cache";
     ArtCacheWriter writer;
     if (pictures.empty()) {
         bool complete = true;
-        pictures = MakePictures(log, complete);
+        pictures = DrawArt(log, complete);
         how = "drawn";
         // Art with stand-ins for glyphs is not kept: the next start may have the font.
         if (cache && complete) writer = ArtCacheWriter(*cache, cache->Encode(pictures));

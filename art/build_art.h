@@ -1,8 +1,8 @@
 #pragma once
 // Makes every sprite of sprite_names.h at start-up: emoji glyphs and shapes drawn in code, each
-// uploaded as a texture of `textures` and put into `library` by name. With a cache folder (the
-// data folder) the finished pictures are kept there and read back at the next start.
-// The cache is written on a thread of its own.
+// uploaded as a texture of `textures` and put into `library` by name. The finished pictures come
+// from the first good art pack the build made, else from the cache in the data folder, else
+// they are drawn (and then kept in that cache, written on a thread of its own).
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,9 +15,15 @@
 namespace farm {
 
 /// Returns the writer of a new cache when the art was drawn (the write goes on while the game
-/// starts; take its outcome with Finish and log a failure); otherwise an idle writer.
+/// starts; take its outcome with Finish and log a failure); otherwise an idle writer. `packs`
+/// are tried in order (ArtPackPlaces); none found, or each stale or damaged, is one log line.
 ArtCacheWriter BuildArt(SDL_Renderer* renderer, TextureStore& textures, SpriteLibrary& library,
-                        Log& log, const std::filesystem::path& cacheFolder = {});
+                        Log& log, const std::filesystem::path& cacheFolder = {},
+                        const std::vector<std::filesystem::path>& packs = {});
+
+/// Every picture, drawn now on several threads. `complete` is false when a glyph fell back to
+/// a stand-in.
+std::vector<ArtPicture> DrawArt(Log& log, bool& complete);
 
 /// The name of every sprite BuildArt makes.
 std::vector<std::string> ArtSpriteNames();
