@@ -1,23 +1,11 @@
 #include "core/localized_label.h"
 
+#include "core/translation.h"
+
 namespace farm {
 
 const std::string& LocalizedLabel::Translations::Get(GameLanguage lang) const {
-    const std::string* chosen = &en;
-    switch (lang) {
-        case GameLanguage::Portuguese:
-            chosen = &pt;
-            break;
-        case GameLanguage::Spanish:
-            chosen = &es;
-            break;
-        case GameLanguage::Russian:
-            chosen = &ru;
-            break;
-        default:
-            break;
-    }
-    return chosen->empty() ? en : *chosen;
+    return PickTranslation(lang, en, ru, es, pt);
 }
 
 void LocalizedLabel::Awake() {

@@ -134,10 +134,12 @@ TEST_F(FatalCrashTest, TheGamesCrashFileGetsTheReportOnceTheServicesAreUp) {
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGSEGV);
-    std::vector<Json> lines = ReadLines(file);
-    ASSERT_FALSE(lines.empty());
-    const Json& report = lines.back();
-    ASSERT_TRUE(report.contains("fatal")) << report.dump();
+    // The breadcrumb's own line goes through the writer thread and may land after the report.
+    std::vector<Json> fatal;
+    for (Json& line : ReadLines(file))
+        if (line.contains("fatal")) fatal.push_back(std::move(line));
+    ASSERT_EQ(fatal.size(), 1u) << "one report per crash";
+    const Json& report = fatal.front();
     EXPECT_TRUE(NamesFunction(report, "FatalCrashTestWriteThroughNull")) << report.dump();
     EXPECT_EQ(report["fatal"]["breadcrumbs"].back(), "plots planted");
 }
