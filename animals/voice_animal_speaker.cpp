@@ -56,7 +56,7 @@ void VoiceAnimalSpeaker::Awake() {
     if (!uiImage) uiImage = Ref<Image>(gameObject().GetComponentInChildren<Image>());
     if (!volumeTarget) volumeTarget = Ref<GameObject>(FindPlayerObject(engine()));
     rmsSamples = std::clamp(rmsSamples, 64, 2048);
-    _baseScale = gameObject().localScale;
+    _baseScale = gameObject().localScale();
     SetDefaultVisual();
 }
 
@@ -87,7 +87,7 @@ void VoiceAnimalSpeaker::StopSpeaking(bool notify) {
         source->Stop();
         source->SetVolume(maxVolume);
     }
-    gameObject().localScale = _baseScale;
+    gameObject().SetLocalScale(_baseScale);
     SetDefaultVisual();
     if (notify) SpeakFinished.Raise(*this);
 }
@@ -172,8 +172,8 @@ void VoiceAnimalSpeaker::AnimateSpeechFrame(float dt) {
         SetTalkingVisual();
     else
         SetDefaultVisual();
-    gameObject().localScale = {_baseScale.x, _baseScale.y * (1 - _compression01 * maxCompression),
-                               _baseScale.z};
+    gameObject().SetLocalScale(
+        {_baseScale.x, _baseScale.y * (1 - _compression01 * maxCompression), _baseScale.z});
 }
 
 Routine VoiceAnimalSpeaker::SpeakRoutine(std::shared_ptr<AudioClip> clip) {
@@ -196,14 +196,14 @@ Routine VoiceAnimalSpeaker::SpeakRoutine(std::shared_ptr<AudioClip> clip) {
 
     SetDefaultVisual();
     float t = 0;
-    const Vec3 from = gameObject().localScale;
+    const Vec3 from = gameObject().localScale();
     while (t < 1) {
         t += engine().time().unscaledDeltaTime / kSpringBackSeconds;
-        gameObject().localScale = from + (_baseScale - from) * std::clamp(t, 0.0f, 1.0f);
+        gameObject().SetLocalScale(from + (_baseScale - from) * std::clamp(t, 0.0f, 1.0f));
         co_await NextFrame{};
     }
 
-    gameObject().localScale = _baseScale;
+    gameObject().SetLocalScale(_baseScale);
     _co = 0;
     _isSpeaking = false;
     if (AudioSource* source = audioSource.get()) source->SetVolume(maxVolume);

@@ -387,9 +387,9 @@ void SawMiniGame::SpawnSawdust() {
     const Rect r = area->rect();
     const Vec2 at{r.x + Range({0, 1}) * r.width, r.y + Range({0, 1}) * r.height};
     rect->anchoredPosition = at - AnchorReference(*rect, *area);
-    object->localRotation = Quat::FromEulerZ(Range({0, 360}));
+    object->SetLocalRotation(Quat::FromEulerZ(Range({0, 360})));
     const float scale = Range(sawdustScale);
-    object->localScale = {scale, scale, 1};
+    object->SetLocalScale({scale, scale, 1});
     const float vy = Range(sawdustVelocityY);
     piece.Velocity = {Range(sawdustVelocityX), Range({0, 1}) > 0.5f ? vy : -vy};
     piece.Life = 0;

@@ -36,7 +36,7 @@ CurrencyStorage::AnimatedText::AnimatedText(Ref<Text> label, Color flashColor_,
         rect = t->GetComponent<RectTransform>();
         baseColor = t->color;
     }
-    if (RectTransform* r = rect.get()) baseScale = r->gameObject().localScale;
+    if (RectTransform* r = rect.get()) baseScale = r->gameObject().localScale();
 }
 
 void CurrencyStorage::AnimatedText::TriggerFlash() {
@@ -61,7 +61,7 @@ void CurrencyStorage::AnimatedText::Tick(float dt) {
 
 void CurrencyStorage::AnimatedText::ResetVisuals() {
     if (Text* t = text.get()) t->color = baseColor;
-    if (RectTransform* r = rect.get()) r->gameObject().localScale = baseScale;
+    if (RectTransform* r = rect.get()) r->gameObject().SetLocalScale(baseScale);
     flashTimer = 0;
     queuedPulses = 0;
     pulsePhase = 0;
@@ -86,7 +86,8 @@ void CurrencyStorage::AnimatedText::UpdateFlash(float dt) {
 }
 
 void CurrencyStorage::AnimatedText::UpdatePulse(float dt) {
-    Vec3& scale = rect.get()->gameObject().localScale;
+    GameObject& object = rect.get()->gameObject();
+    Vec3 scale = object.localScale();
     if (isPulsing && queuedPulses > 0) {
         pulsePhase += pulseSpeed * dt;
         scale = baseScale * (1 + pulseScale * std::sin(pulsePhase));
@@ -98,10 +99,12 @@ void CurrencyStorage::AnimatedText::UpdatePulse(float dt) {
                 isPulsing = false;
             }
         }
+        object.SetLocalScale(scale);
         return;
     }
     scale = scale + (baseScale - scale) * Clamp01(scaleReturnSpeed * dt);
     if ((scale - baseScale).SqrLength() < 0.0001f) scale = baseScale;
+    object.SetLocalScale(scale);
 }
 
 // --- hooks ---

@@ -41,7 +41,9 @@ void AutoOvalShadow2D::OnEnable() {
         shadowRenderer = r ? r : &shadowObject->AddComponent<SpriteRenderer>();
     }
     ApplyLook(*shadowRenderer.get(), *from);
-    shadowObject->localPosition.z = 0.1f;
+    Vec3 at = shadowObject->localPosition();
+    at.z = 0.1f;
+    shadowObject->SetLocalPosition(at);
 }
 
 void AutoOvalShadow2D::LateUpdate() {
@@ -56,8 +58,8 @@ void AutoOvalShadow2D::LateUpdate() {
     const Vec2 e{box.width / 2, box.height / 2};
     const Vec2 own = shadow->sprite ? shadow->sprite->worldSize() : Vec2{0, 0};
     if (own.x >= 0.0001f && own.y >= 0.0001f) {
-        shadowObject->localScale = {std::max(minSize.x, 2 * e.x * widthFactor) / own.x,
-                                    std::max(minSize.y, 2 * e.y * heightFactor) / own.y, 1};
+        shadowObject->SetLocalScale({std::max(minSize.x, 2 * e.x * widthFactor) / own.x,
+                                     std::max(minSize.y, 2 * e.y * heightFactor) / own.y, 1});
     }
     const Vec3 at = shadowObject->position();
     shadowObject->SetPosition({c.x + xOffset, c.y - e.y - yOffset, at.z});

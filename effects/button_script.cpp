@@ -14,7 +14,7 @@ void ButtonScript::Start() {
     if (!button) button = gameObject().GetComponent<Button>();
     Button* b = button.get();
     if (!b) return;
-    originalScale = b->gameObject().localScale;
+    originalScale = b->gameObject().localScale();
     _click = b->onClick.Subscribe([this] { OnClick(); });
 }
 
@@ -26,7 +26,7 @@ void ButtonScript::OnClick() {
     Button* b = button.get();
     if (!b || isAnimating) return;  // the button's own action still runs
     targetScale = originalScale * scaleFactor;
-    b->gameObject().localScale = targetScale;
+    b->gameObject().SetLocalScale(targetScale);
     timer = 0;
     isAnimating = true;
 }
@@ -37,12 +37,12 @@ void ButtonScript::Update() {
     timer += engine().time().deltaTime;
     GameObject& o = b->gameObject();
     if (timer >= animationTime) {
-        o.localScale = originalScale;
+        o.SetLocalScale(originalScale);
         isAnimating = false;
         return;
     }
     const float t = std::clamp(timer / animationTime, 0.0f, 1.0f);
-    o.localScale = targetScale + (originalScale - targetScale) * t;
+    o.SetLocalScale(targetScale + (originalScale - targetScale) * t);
 }
 
 }  // namespace farm

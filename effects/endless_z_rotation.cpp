@@ -11,14 +11,14 @@ float EndlessZRotation::AngleAt(float timeValue, float maxAngle) {
 }
 
 void EndlessZRotation::Awake() {
-    startRotation = useLocalRotation ? gameObject().localRotation : gameObject().rotation();
+    startRotation = useLocalRotation ? gameObject().localRotation() : gameObject().rotation();
 }
 
 void EndlessZRotation::Update() {
     timeValue += engine().time().deltaTime * speed;
     const Quat turned = startRotation * Quat::FromEulerZ(AngleAt(timeValue, maxAngle));
     if (useLocalRotation)
-        gameObject().localRotation = turned;
+        gameObject().SetLocalRotation(turned);
     else
         gameObject().SetRotation(turned);
 }

@@ -3,7 +3,7 @@
 namespace farm {
 
 void PopupLoop2D::Awake() {
-    _originScale = gameObject().localScale;
+    _originScale = gameObject().localScale();
     _peakScale = _originScale * (1 + scalePercent / 100);
 }
 
@@ -15,7 +15,7 @@ void PopupLoop2D::Update() {
     const float x = 2 * _phase;
     const float s = x <= 1 ? x : 2 - x;
     const float a = curve ? curve(s) : s;
-    gameObject().localScale = _originScale + (_peakScale - _originScale) * a;
+    gameObject().SetLocalScale(_originScale + (_peakScale - _originScale) * a);
 }
 
 }  // namespace farm

@@ -181,6 +181,7 @@ void Box2DWorld::AddBody(Rigidbody2D& rb) {
     rec->prev = rec->curr = at.xy();
     rec->prevAngle = rec->currAngle = def.angle;
     rec->written = at;
+    rec->writtenVersion = o.world().version;
     rb.handle = reinterpret_cast<uintptr_t>(rec.get());
     bodies_.push_back(std::move(rec));
     // Colliders of the object that stood as static ones now move with the body.
@@ -250,7 +251,9 @@ void Box2DWorld::Write(BodyRec& rec, Vec2 at, float angle) {
     Vec3 now = o.position();
     o.SetPosition({at.x, at.y, now.z});
     if (!rec.rb->freezeRotation) o.SetRotation(Quat::FromEulerZ(Degrees(angle)));
-    rec.written = o.position();
+    const GameObject::WorldPose& pose = o.world();
+    rec.written = pose.position;
+    rec.writtenVersion = pose.version;
 }
 
 // --- colliders ---
@@ -427,9 +430,11 @@ void Box2DWorld::SyncBeforeStep(float dt) {
         if (ShapeChanged(rec)) BuildFixtures(rec);
         if (rec.ownsBody) {
             // A static collider follows its object wherever game code put it.
-            GameObject& o = rec.col->gameObject();
-            Vec3 at = o.position();
-            float angle = Radians(o.rotation().EulerZ());
+            const GameObject::WorldPose& pose = rec.col->gameObject().world();
+            if (pose.version == rec.poseVersion) continue;
+            rec.poseVersion = pose.version;
+            const Vec3 at = pose.position;
+            const float angle = Radians(pose.eulerZ);
             b2Vec2 p = rec.body->GetPosition();
             if (p.x != at.x || p.y != at.y || rec.body->GetAngle() != angle)
                 rec.body->SetTransform({at.x, at.y}, angle);
@@ -438,13 +443,19 @@ void Box2DWorld::SyncBeforeStep(float dt) {
     for (auto& b : bodies_) {
         BodyRec& rec = *b;
         ApplySettings(rec);
-        Vec3 at = rec.rb->gameObject().position();
-        if (at.x != rec.written.x || at.y != rec.written.y) {
-            // Game code moved the object: a teleport, not a motion to blend.
-            rec.body->SetTransform({at.x, at.y}, rec.body->GetAngle());
-            rec.body->SetAwake(true);
-            rec.prev = rec.curr = at.xy();
-            rec.written = at;
+        const GameObject::WorldPose& pose = rec.rb->gameObject().world();
+        if (pose.version != rec.writtenVersion) {
+            // Written by game code since the world's last write: a teleport, not a motion to
+            // blend, when it moved the body's point (a turn or a change of depth is not one).
+            rec.writtenVersion = pose.version;
+            const Vec3 at = pose.position;
+            if (at.x != rec.written.x || at.y != rec.written.y) {
+                rec.body->SetTransform({at.x, at.y}, rec.body->GetAngle());
+                rec.body->SetAwake(true);
+                rec.prev = rec.curr = at.xy();
+                rec.written = at;
+                ++teleportsSeen_;
+            }
         }
         if (rec.moving) {
             Vec2 from = V2(rec.body->GetPosition());

@@ -48,12 +48,15 @@ class Box2DWorld final : public Physics2D, public EngineSystem, private b2Contac
 
     int bodyCount() const { return static_cast<int>(bodies_.size()); }
     int colliderCount() const { return static_cast<int>(colliders_.size()); }
+    /// Bodies moved by game code (not by the world) that the world followed, since it was made.
+    uint64_t teleportsSeen() const { return teleportsSeen_; }
 
     struct ColliderRec {
         Collider2D* col = nullptr;
         Ref<Component> ref;  // for contacts delivered after the collider may have gone
         b2Body* body = nullptr;
         bool ownsBody = false;
+        uint64_t poseVersion = 0;  // of the object's pose the static body was last put at
         std::vector<b2Fixture*> fixtures;
         // What the fixtures were built from; a change rebuilds them.
         Vec3 scale;
@@ -68,6 +71,9 @@ class Box2DWorld final : public Physics2D, public EngineSystem, private b2Contac
         Vec2 prev, curr;  // positions after the last two steps
         float prevAngle = 0, currAngle = 0;
         Vec3 written;  // the transform position last written by the world
+        // The object's pose version right after that write: any other write (to the object or
+        // a parent) changes it, so a still object costs no comparison.
+        uint64_t writtenVersion = 0;
         bool moving = false;
         Vec2 moveTarget;
         Vec2 ownVelocity;  // restored after a step that moved the body toward a target
@@ -112,6 +118,7 @@ class Box2DWorld final : public Physics2D, public EngineSystem, private b2Contac
     std::vector<ContactEvent> contacts_, delivering_;
     std::vector<Vec2> scratchGeometry_;
     std::vector<Vec2> scratchPoints_;  // a shape's corners while its fixtures are made
+    uint64_t teleportsSeen_ = 0;
     bool stepping_ = false;
     bool warnedZero_ = false;
 };

@@ -152,9 +152,9 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
                 detail::CloneScope::Clone{from.shared_from_this(), to.shared_from_this()});
             to.tag = from.tag;
             to.layer = from.layer;
-            to.localPosition = from.localPosition;
-            to.localRotation = from.localRotation;
-            to.localScale = from.localScale;
+            to.SetLocalPosition(from.localPosition());
+            to.SetLocalRotation(from.localRotation());
+            to.SetLocalScale(from.localScale());
             to.activeSelf_ = from.activeSelf_;
             for (const auto& c : from.components_) {
                 if (c->destroyed_ || !c->cloner_) continue;
@@ -318,6 +318,7 @@ void Engine::DestroyNow(GameObject& o) {
     for (auto& c : o.components_) TearDown(*c);
     (o.parent_ ? o.parent_->children_ : roots_).Remove(o);
     o.parent_ = nullptr;
+    o.MarkPoseStale();  // a handle kept past the destroy reads it as a root
 }
 
 void Engine::EndDispatch(bool settle) {

@@ -86,13 +86,14 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     parent_ = parent;
     (parent ? parent->children_ : engine_.roots_).Add(self);
     ++engine_.structureChanges_;
+    MarkPoseStale();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         Vec3 ps = parent ? parent->lossyScale() : Vec3{1, 1, 1};
-        localScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
-                      ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                      ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
+        SetLocalScale({ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                       ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                       ps.z != 0 ? worldScale.z / ps.z : worldScale.z});
     }
     RefreshActive(parent ? parent->activeInHierarchy_ : true);
     engine_.EndDispatch();
@@ -121,7 +122,7 @@ std::string GameObject::Path() const {
 
 namespace {
 
-// Bits, not values: a NaN kept is a NaN unchanged, and -0 is not 0.
+// Bits, not values: writing a NaN kept is no change, and -0 is not 0.
 template <class T>
 [[gnu::always_inline]] inline bool SameBits(const T& a, const T& b) {
     using Words = std::array<uint32_t, sizeof(T) / 4>;
@@ -133,40 +134,61 @@ template <class T>
 
 }  // namespace
 
-const GameObject::WorldPose& GameObject::world() const {
+void GameObject::SetLocalPosition(Vec3 position) {
+    if (SameBits(position, localPosition_)) return;
+    localPosition_ = position;
+    MarkPoseStale();
+}
+
+void GameObject::SetLocalRotation(Quat rotation) {
+    if (SameBits(rotation, localRotation_)) return;
+    localRotation_ = rotation;
+    MarkPoseStale();
+}
+
+void GameObject::SetLocalScale(Vec3 scale) {
+    if (SameBits(scale, localScale_)) return;
+    localScale_ = scale;
+    MarkPoseStale();
+}
+
+void GameObject::MarkPoseStale() {
+    if (poseStale_) return;
+    poseStale_ = true;
+    for (const auto& child : children_.raw())
+        if (child) child->MarkPoseStale();
+}
+
+const GameObject::WorldPose& GameObject::WorkOutPose() const {
     const WorldPose* up = parent_ ? &parent_->world() : nullptr;
-    PoseInputs& in = poseInputs_;
-    if (pose_.version != 0 && in.parent == parent_ && (!up || up->version == in.parentVersion) &&
-        SameBits(in.localPosition, localPosition) && SameBits(in.localRotation, localRotation) &&
-        SameBits(in.localScale, localScale))
-        return pose_;
-    in = {localPosition, localRotation, localScale, parent_, up ? up->version : 0};
-    pose_.position = parent_ ? parent_->TransformPoint(localPosition) : localPosition;
-    pose_.rotation = up ? up->rotation * localRotation : localRotation;
-    pose_.scale = up ? up->scale.Scale(localScale) : localScale;
+    pose_.position = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    pose_.rotation = up ? up->rotation * localRotation_ : localRotation_;
+    pose_.scale = up ? up->scale.Scale(localScale_) : localScale_;
     pose_.eulerZ = pose_.rotation.EulerZ();
     pose_.version = ++engine_.poseVersions_;
+    poseStale_ = false;
     return pose_;
 }
 
 void GameObject::SetPosition(Vec3 world) {
-    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 void GameObject::SetRotation(Quat world) {
-    localRotation = parent_ ? parent_->rotation().Inverse() * world : world;
+    SetLocalRotation(parent_ ? parent_->rotation().Inverse() * world : world);
 }
 
 Vec3 GameObject::TransformPoint(Vec3 local) const {
-    Vec3 p = localRotation.Rotate(local.Scale(localScale)) + localPosition;
+    Vec3 p = localRotation_.Rotate(local.Scale(localScale_)) + localPosition_;
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
     Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-    p = localRotation.Inverse().Rotate(p - localPosition);
-    return {localScale.x != 0 ? p.x / localScale.x : 0, localScale.y != 0 ? p.y / localScale.y : 0,
-            localScale.z != 0 ? p.z / localScale.z : 0};
+    p = localRotation_.Inverse().Rotate(p - localPosition_);
+    return {localScale_.x != 0 ? p.x / localScale_.x : 0,
+            localScale_.y != 0 ? p.y / localScale_.y : 0,
+            localScale_.z != 0 ? p.z / localScale_.z : 0};
 }
 
 void GameObject::Attach(std::shared_ptr<Component> c, int order, const char* typeName,

@@ -65,9 +65,9 @@ UiFrame ChildFrame(const RectTransform& rt, const UiFrame& parent) {
     Vec2 pivotAt{Lerp(aMin.x, aMax.x, rt.pivot.x) + rt.anchoredPosition.x,
                  Lerp(aMin.y, aMax.y, rt.pivot.y) + rt.anchoredPosition.y};
     const GameObject& o = rt.gameObject();
-    float turn = o.localRotation.EulerZ() * kPi / 180.0f;
+    float turn = o.localRotation().EulerZ() * kPi / 180.0f;
     float cs = std::cos(turn), sn = std::sin(turn);
-    float sx = o.localScale.x, sy = o.localScale.y;
+    float sx = o.localScale().x, sy = o.localScale().y;
     Affine2 local{cs * sx, sn * sx, -sn * sy, cs * sy, pivotAt.x, pivotAt.y};
     UiFrame f;
     f.toScreen = parent.toScreen * local;

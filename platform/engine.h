@@ -207,13 +207,17 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     /// "Root/Child/Grandchild".
     std::string Path() const;
 
-    // Transform. Local values are plain fields; world values are derived through the parents.
-    Vec3 localPosition;
-    Quat localRotation;
-    Vec3 localScale{1, 1, 1};
-    /// The world values, kept from one read to the next while neither this object's local
-    /// values nor a parent's changed (the kept values are compared, so writing the plain fields
-    /// needs no call).
+    // Transform. Local values change through the setters, which mark the world pose of this
+    // object and of its subtree stale: a pose that is not stale is read without looking at the
+    // parents.
+    const Vec3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 position);
+    const Quat& localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat rotation);
+    const Vec3& localScale() const { return localScale_; }
+    void SetLocalScale(Vec3 scale);
+    /// The world values, worked out again on the first read after a local value of this object
+    /// or of a parent changed, or the object moved to another parent.
     struct WorldPose {
         Vec3 position;
         Quat rotation;
@@ -221,12 +225,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
         float eulerZ = 0;      ///< degrees about z of `rotation`
         uint64_t version = 0;  ///< changes each time the values are worked out again
     };
-    const WorldPose& world() const;
+    const WorldPose& world() const { return poseStale_ ? WorkOutPose() : pose_; }
     /// Asks the memory world() reads ahead of a walk over many objects.
-    void PrefetchPose() const {
-        __builtin_prefetch(&localPosition);
-        __builtin_prefetch(&pose_);
-    }
+    void PrefetchPose() const { __builtin_prefetch(&pose_); }
     Vec3 position() const { return world().position; }
     void SetPosition(Vec3 world);
     Quat rotation() const { return world().rotation; }
@@ -290,27 +291,28 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
                 std::shared_ptr<Component> (*cloner)(const Component&) = nullptr);
     void RefreshActive(bool parentActive);
 
+    const WorldPose& WorkOutPose() const;
+    /// Marks this object's pose and every pose below it stale. A stale object's subtree is
+    /// stale already (a pose is worked out only after its parent's), so the walk stops there.
+    void MarkPoseStale();
+
     Engine& engine_;
-    std::string name_;
-    GameObject* parent_ = nullptr;  // non-owning: the parent owns this object
-    SiblingList children_;
-    std::vector<std::shared_ptr<Component>> components_;
-    mutable size_t siblingIndex_ = 0;  // place in the parent's list (or the roots)
-    uint64_t sceneIndex_ = 0;          // depth-first place in the scene, see Engine::SceneIndex
+    // What the draw lists and the physics read every frame, together.
+    mutable WorldPose pose_;
+    mutable bool poseStale_ = true;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;
     bool keepOnLoad_ = false;
-    // What world() was worked out from.
-    struct PoseInputs {
-        Vec3 localPosition;
-        Quat localRotation;
-        Vec3 localScale;
-        const GameObject* parent = nullptr;
-        uint64_t parentVersion = 0;
-    };
-    mutable PoseInputs poseInputs_;
-    mutable WorldPose pose_;
+    uint64_t sceneIndex_ = 0;       // depth-first place in the scene, see Engine::SceneIndex
+    GameObject* parent_ = nullptr;  // non-owning: the parent owns this object
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_{1, 1, 1};
+    std::string name_;
+    SiblingList children_;
+    std::vector<std::shared_ptr<Component>> components_;
+    mutable size_t siblingIndex_ = 0;  // place in the parent's list (or the roots)
 };
 
 template <class T>

@@ -30,7 +30,7 @@ class RectTransform : public Component {
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{0, 0};
     Vec2 sizeDelta{100, 100};
-    // Scale and rotation are the object's localScale and localRotation.
+    // Scale and rotation are the object's localScale() and localRotation().
 
     /// The rectangle in its own space (relative to the pivot), in canvas units.
     Rect rect() const;

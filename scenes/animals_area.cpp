@@ -77,7 +77,7 @@ GameObject& BuildTemplate(Engine& engine, GameObject& templates, int kind, GameO
     BuildWorldLabel(engine, animal, "NameLabel", kNameBox, 30, palette::kText, kNameOffset);
 
     GameObject& point = engine.CreateObject("RewardSpawner", &animal);
-    point.localPosition = kRewardStart;
+    point.SetLocalPosition(kRewardStart);
     auto& spawner = point.AddComponent<FloatingFadeSpawner>();
     spawner.prefab = &rewardText;
     spawner.parent = &animals;

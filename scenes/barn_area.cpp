@@ -35,7 +35,7 @@ SpriteRenderer& BarnSprite(Engine& engine, GameObject& barn) {
     if (GameObject* sprite = engine.Find(path))
         if (auto* renderer = sprite->GetComponent<SpriteRenderer>()) return *renderer;
     GameObject& child = engine.CreateObject("Sprite", &barn);
-    child.localPosition = Vec3(Vec2{0, kBarnDrawSize.y / 2 - kBarnFootprintHeight / 2});
+    child.SetLocalPosition(Vec3(Vec2{0, kBarnDrawSize.y / 2 - kBarnFootprintHeight / 2}));
     auto& renderer = child.AddComponent<SpriteRenderer>();
     renderer.sprite = Art(engine, kLevels[0].sprite);
     renderer.drawSize = kBarnDrawSize;

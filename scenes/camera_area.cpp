@@ -7,7 +7,7 @@ namespace farm {
 void BuildCamera(MainSceneContext& scene) {
     GameObject& object = scene.engine.CreateObject("Main Camera");
     object.tag = "MainCamera";
-    object.localPosition = {0, 0, -10};
+    object.SetLocalPosition({0, 0, -10});
     auto& camera = object.AddComponent<Camera>();
     camera.orthographic = true;
     camera.orthographicSize = 5;

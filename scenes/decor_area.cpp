@@ -38,9 +38,9 @@ constexpr std::array<Vec2, 16> kFlowers = {{{-8.2f, 3.4f},
 void Decoration(Engine& engine, GameObject& parent, const std::string& name, Vec2 at,
                 const char* sprite, Vec2 size) {
     GameObject& object = engine.CreateObject(name, &parent);
-    object.localPosition = Vec3(at);
+    object.SetLocalPosition(Vec3(at));
     GameObject& picture = engine.CreateObject("Sprite", &object);
-    picture.localPosition = Vec3(Vec2{0, size.y / 2});
+    picture.SetLocalPosition(Vec3(Vec2{0, size.y / 2}));
     auto& renderer = picture.AddComponent<SpriteRenderer>();
     renderer.sprite = Art(engine, sprite);
     renderer.drawSize = size;

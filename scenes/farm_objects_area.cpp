@@ -68,7 +68,7 @@ std::vector<StageSpec> PlotStages() {
 
 SpriteRenderer& AddSprite(GameObject& o, const char* name, Vec2 drawSize, Vec2 at = {}) {
     GameObject& child = o.engine().CreateObject("Sprite", &o);
-    child.localPosition = Vec3(at);
+    child.SetLocalPosition(Vec3(at));
     auto& r = child.AddComponent<SpriteRenderer>();
     r.sprite = Art(o.engine(), name);
     r.drawSize = drawSize;

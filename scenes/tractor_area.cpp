@@ -177,7 +177,7 @@ SpriteRenderer& WorldSprite(Engine& engine, GameObject& tractorObject) {
     if (GameObject* sprite = tractorObject.Find("Sprite"))
         if (auto* renderer = sprite->GetComponent<SpriteRenderer>()) return *renderer;
     GameObject& sprite = engine.CreateObject("Sprite", &tractorObject);
-    sprite.localPosition = Vec3(Vec2{0, kWorldTractorSize.y / 2});
+    sprite.SetLocalPosition(Vec3(Vec2{0, kWorldTractorSize.y / 2}));
     auto& renderer = sprite.AddComponent<SpriteRenderer>();
     renderer.drawSize = kWorldTractorSize;
     return renderer;

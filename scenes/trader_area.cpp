@@ -245,7 +245,7 @@ void BuildTraderArea(MainSceneContext& scene) {
         farm_layout::Spot(engine, farm_layout::kTraderStallPath, farm_layout::kTraderStall);
     // The trader stands in front of his stall.
     GameObject& trader = engine.CreateObject("Trader", &stall);
-    trader.localPosition = Vec3(Vec2{0, 0.9f});
+    trader.SetLocalPosition(Vec3(Vec2{0, 0.9f}));
     auto& figure = trader.AddComponent<SpriteRenderer>();
     figure.sprite = Art(engine, "trader");
     figure.drawSize = {1.1f, 1.1f};

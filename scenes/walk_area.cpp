@@ -37,7 +37,7 @@ struct Box {
 GameObject& Child(Engine& engine, GameObject& parent, const std::string& name, Vec2 at,
                   int layer = layers::kDefault) {
     GameObject& o = engine.CreateObject(name, &parent);
-    o.localPosition = Vec3(at);
+    o.SetLocalPosition(Vec3(at));
     o.layer = layer;
     return o;
 }
@@ -45,7 +45,7 @@ GameObject& Child(Engine& engine, GameObject& parent, const std::string& name, V
 SpriteRenderer& Picture(GameObject& o, const char* sprite, Vec2 size, Vec2 at = {},
                         const char* sortingLayer = "Default") {
     GameObject& child = o.engine().CreateObject("Sprite", &o);
-    child.localPosition = Vec3(at);
+    child.SetLocalPosition(Vec3(at));
     auto& r = child.AddComponent<SpriteRenderer>();
     r.sprite = Art(o.engine(), sprite);
     r.drawSize = size;
@@ -178,7 +178,7 @@ void BuildCameraFollow(MainSceneContext& scene, GameObject& world) {
 
     // Behind the farm: grass that fills a view wider than the farm (a very wide window).
     GameObject& backdrop = engine.CreateObject("Backdrop", cameraObject);
-    backdrop.localPosition = {0, 0, 10};
+    backdrop.SetLocalPosition({0, 0, 10});
     auto& r = backdrop.AddComponent<SpriteRenderer>();
     r.sprite = Art(engine, "ground");
     r.drawSize = {1, 1};

@@ -21,8 +21,8 @@ void BuildWorldGround(MainSceneContext& scene) {
         for (int column = 0; column < across; ++column) {
             GameObject& tile =
                 engine.CreateObject("Tile" + std::to_string(row * across + column + 1), &ground);
-            tile.localPosition = Vec3(Vec2{-farm_layout::kHalfExtent + (column + 0.5f) * kTile,
-                                           -farm_layout::kHalfExtent + (row + 0.5f) * kTile});
+            tile.SetLocalPosition(Vec3(Vec2{-farm_layout::kHalfExtent + (column + 0.5f) * kTile,
+                                            -farm_layout::kHalfExtent + (row + 0.5f) * kTile}));
             auto& renderer = tile.AddComponent<SpriteRenderer>();
             renderer.sprite = Art(engine, "ground");
             renderer.drawSize = {kTile, kTile};

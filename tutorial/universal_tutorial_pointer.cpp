@@ -77,8 +77,8 @@ void UniversalTutorial2D::UpdateArrow() {
     Vec2 t;
     TargetPoint(p, t);
     if (Image* arrow = arrowImage.get())
-        arrow->gameObject().localRotation =
-            Quat::FromEulerZ(std::atan2(t.y - p.y, t.x - p.x) * kRadiansToDegrees);
+        arrow->gameObject().SetLocalRotation(
+            Quat::FromEulerZ(std::atan2(t.y - p.y, t.x - p.x) * kRadiansToDegrees));
     if (Text* label = distanceText.get()) {
         const float d = DistanceToTarget(p) * std::max(distanceMultiplier, kMinDistanceMultiplier);
         int n = 0;

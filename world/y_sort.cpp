@@ -39,7 +39,7 @@ void FitRendererToCameraCover::Fit() {
     Rect box = r->WorldBounds();
     if (box.width <= 0.0001f || box.height <= 0.0001f) return;
     float k = std::max(viewW / box.width, viewH / box.height);
-    gameObject().localScale = gameObject().localScale * k;
+    gameObject().SetLocalScale(gameObject().localScale() * k);
 }
 
 void FitRendererToCameraCover::RemapReferences(

@@ -102,7 +102,7 @@ void BM_SpeakerStep(benchmark::State& state) {
         position = (position + step) % (kSamples - step);
         source.SetTimeSamples(position);
         speaker.AnimateSpeechFrame(static_cast<float>(kFrame));
-        benchmark::DoNotOptimize(animal.localScale);
+        benchmark::DoNotOptimize(animal.localScale());
     }
     const long long allocations = farm::test::AllocationCount() - before;
     state.counters["allocs_per_step"] = double(allocations) / double(state.iterations());

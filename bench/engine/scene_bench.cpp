@@ -21,7 +21,9 @@ class Wobble : public Component {
   public:
     void Update() override {
         phase += engine().time().deltaTime;
-        gameObject().localPosition.x += phase > 1 ? -0.001f : 0.001f;
+        Vec3 at = gameObject().localPosition();
+        at.x += phase > 1 ? -0.001f : 0.001f;
+        gameObject().SetLocalPosition(at);
         if (phase > 2) phase = 0;
     }
     float phase = 0;
@@ -50,11 +52,11 @@ class BigFarm {
         // Pens of a parent and three animals: 2,000 pens, 8,000 objects.
         for (int pen = 0; pen < kWorldObjects / 4; ++pen) {
             GameObject& p = engine_.CreateObject("Pen" + std::to_string(pen));
-            p.localPosition = {float(pen % 50) - 25, float(pen / 50) - 20, 0};
+            p.SetLocalPosition({float(pen % 50) - 25, float(pen / 50) - 20, 0});
             p.AddComponent<SpriteRenderer>().sprite = sprite;
             for (int a = 0; a < 3; ++a) {
                 GameObject& animal = engine_.CreateObject("Animal" + std::to_string(a), &p);
-                animal.localPosition = {0.2f * float(a), 0.1f, 0};
+                animal.SetLocalPosition({0.2f * float(a), 0.1f, 0});
                 auto& r = animal.AddComponent<SpriteRenderer>();
                 r.sprite = sprite;
                 r.sortingOrder = a;

@@ -25,7 +25,7 @@ struct WorldHost {
         for (int i = 0; i < 20; ++i) {
             GameObject& o = engine.CreateObject("Thing" + std::to_string(i));
             float a = 6.2832f * static_cast<float>(i) / 20;
-            o.localPosition = {3 * std::cos(a), 3 * std::sin(a), 0};
+            o.SetLocalPosition({3 * std::cos(a), 3 * std::sin(a), 0});
             o.layer = kZoneLayer;
             auto& it = o.AddComponent<Interactable2D>();
             it.priority = i % 3;
@@ -37,14 +37,14 @@ struct WorldHost {
         for (int i = 0; i < 10; ++i) {
             GameObject& g = engine.CreateObject("Ground" + std::to_string(i));
             g.layer = kGroundLayer;
-            g.localPosition = {static_cast<float>(i % 5) * 4 - 8, static_cast<float>(i / 5) * 4 - 2,
-                               0};
+            g.SetLocalPosition(
+                {static_cast<float>(i % 5) * 4 - 8, static_cast<float>(i / 5) * 4 - 2, 0});
             g.AddComponent<BoxCollider2D>().size = {4.2f, 4.2f};
             g.AddComponent<WalkArea2D>();
         }
         for (int i = 0; i < 20; ++i) {
             GameObject& post = engine.CreateObject("Post" + std::to_string(i));
-            post.localPosition = {static_cast<float>(i) - 10, 6, 0};
+            post.SetLocalPosition({static_cast<float>(i) - 10, 6, 0});
             post.AddComponent<CircleCollider2D>().radius = 0.2f;
         }
         player = &engine.CreateObject("Player");

@@ -36,7 +36,7 @@ class SpeakerTest : public EngineTest {
     SpeakerTest() {
         animal = &engine().CreateObject("Dog");
         animal->SetActive(false);  // wired first, then woken
-        animal->localScale = {2, 3, 1};
+        animal->SetLocalScale({2, 3, 1});
         renderer = &animal->AddComponent<SpriteRenderer>();
         speaker = &animal->AddComponent<VoiceAnimalSpeaker>();
         speaker->defaultSprite = NamedSprite("animal_dog");
@@ -48,7 +48,7 @@ class SpeakerTest : public EngineTest {
         });
     }
     std::string SpriteShown() const { return renderer->sprite ? renderer->sprite->name : ""; }
-    float Height() const { return animal->localScale.y; }
+    float Height() const { return animal->localScale().y; }
 
     GameObject* animal = nullptr;
     SpriteRenderer* renderer = nullptr;
@@ -108,7 +108,7 @@ TEST_F(SpeakerTest, ALoudClipSquashesTowardTheFullCompressionAtItsRatesAndSpring
     EXPECT_EQ(SpriteShown(), "animal_dog_talk");
     EXPECT_NEAR(speaker->currentCompression01(), k, 1e-4);
     EXPECT_NEAR(Height(), 3 * (1 - k * 0.18f), 1e-4);
-    EXPECT_FLOAT_EQ(animal->localScale.x, 2);  // only the height changes
+    EXPECT_FLOAT_EQ(animal->localScale().x, 2);  // only the height changes
     Frames(30);
     EXPECT_NEAR(Height(), 3 * 0.82f, 1e-3);
     Frames(40);  // past the end of the clip and the 0.06 s spring-back
@@ -195,7 +195,7 @@ TEST_F(SpeakerTest, TheVolumeFallsOffWithTheListenersDistance) {
         {{8, 0, 0}, 1, 5, 5, 1},                                    // no range: the nearest volume
     };
     for (const Case& c : cases) {
-        player.localPosition = c.at;
+        player.SetLocalPosition(c.at);
         speaker->distanceCurve = c.curve;
         speaker->minDistance = c.minD;
         speaker->maxDistance = c.maxD;
@@ -211,7 +211,7 @@ TEST_F(SpeakerTest, WalkingAwayDuringTheClipLowersItsVolume) {
     speaker->Speak(Constant(1.0f, 0.5f));
     Frames(1);
     EXPECT_FLOAT_EQ(speaker->audioSource->volume(), 1);
-    player.localPosition = {8, 0, 0};
+    player.SetLocalPosition({8, 0, 0});
     Frames(1);
     EXPECT_NEAR(speaker->audioSource->volume(), 0.5f, 1e-5);
 }

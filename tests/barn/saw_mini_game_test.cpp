@@ -236,7 +236,7 @@ TEST_F(SawGame, SawdustFliesFromTheWoodAndFades) {
     const float alpha = piece.GetComponent<CanvasGroup>()->alpha;
     EXPECT_GT(alpha, 0);
     EXPECT_LT(alpha, 1);
-    const float scale = piece.localScale.x;
+    const float scale = piece.localScale().x;
     EXPECT_GE(scale, 0.85f);
     EXPECT_LE(scale, 1.15f);
     Up({kSawScreen.x + 60, kSawScreen.y});

@@ -15,7 +15,7 @@ class AnimatedTextTest : public EngineTest {
   protected:
     AnimatedTextTest() {
         GameObject& o = engine().CreateObject("Label");
-        o.localScale = kScale;
+        o.SetLocalScale(kScale);
         o.AddComponent<RectTransform>();
         text_ = &o.AddComponent<Text>();
         text_->color = kBase;
@@ -23,7 +23,7 @@ class AnimatedTextTest : public EngineTest {
     AnimatedText Make(int maxQueued = 12) {
         return AnimatedText(text_, kFlash, 0.35f, 14, 0.12f, 14, maxQueued);
     }
-    Vec3& scale() { return text_->gameObject().localScale; }
+    Vec3 scale() const { return text_->gameObject().localScale(); }
     static void ExpectColor(Color c, Color expected, float tolerance = 1e-5f) {
         EXPECT_NEAR(c.r, expected.r, tolerance);
         EXPECT_NEAR(c.g, expected.g, tolerance);
@@ -131,7 +131,7 @@ TEST_F(AnimatedTextTest, BeatsAddUpToTheCapAndNeverSlowDown) {
 
 TEST_F(AnimatedTextTest, IdleScaleEasesBackAndSnaps) {
     AnimatedText a = Make();
-    scale() = {3, 3, 3};
+    text_->gameObject().SetLocalScale({3, 3, 3});
     a.Tick(0.05f);  // 0.7 of the remaining distance
     ExpectScale(scale(), 1.15f);
     for (int i = 0; i < 10; ++i) a.Tick(0.05f);

@@ -275,7 +275,7 @@ TEST_F(WalletTest, EightQuickLargeAddsQueueTwelveBeatsAtFullSpeedUntilTheyEnd) {
     EXPECT_EQ(moneyAnim().queuedPulses, 0);
     EXPECT_EQ(moneyAnim().pulseSpeed, 0);
     Frames(60);
-    EXPECT_EQ(engine().Find("Money")->localScale, kLabelScale);
+    EXPECT_EQ(engine().Find("Money")->localScale(), kLabelScale);
 }
 
 TEST_F(WalletTest, ASmallAddDuringAFastSequenceAddsABeatAndKeepsTheSpeed) {
@@ -297,7 +297,7 @@ TEST_F(WalletTest, AnimationsRunOnUnscaledTime) {
     wallet().FlashWheat();
     Frames(6);
     EXPECT_GT(moneyAnim().pulsePhase, 0);
-    EXPECT_NE(engine().Find("Money")->localScale, kLabelScale);
+    EXPECT_NE(engine().Find("Money")->localScale(), kLabelScale);
     EXPECT_NE(label("Wheat").color, kLabelColor);
 }
 
@@ -307,10 +307,10 @@ TEST_F(WalletTest, DisablingTheWalletSnapsTheLabelsBack) {
     wallet().FlashMoney();
     Frames(5);
     ASSERT_NE(label("Money").color, kLabelColor);
-    ASSERT_NE(engine().Find("Money")->localScale, kLabelScale);
+    ASSERT_NE(engine().Find("Money")->localScale(), kLabelScale);
     engine().Find("Wallet")->SetActive(false);
     EXPECT_EQ(label("Money").color, kLabelColor);
-    EXPECT_EQ(engine().Find("Money")->localScale, kLabelScale);
+    EXPECT_EQ(engine().Find("Money")->localScale(), kLabelScale);
     EXPECT_EQ(moneyAnim().queuedPulses, 0);
     EXPECT_FALSE(moneyAnim().isPulsing);
     EXPECT_EQ(moneyAnim().flashTimer, 0);

@@ -21,7 +21,7 @@ class WalletTest : public CoreTest {
     }
     static Text& AddLabel(Engine& e, const char* name) {
         GameObject& o = e.CreateObject(name);
-        o.localScale = kLabelScale;
+        o.SetLocalScale(kLabelScale);
         o.AddComponent<RectTransform>();
         Text& t = o.AddComponent<Text>();
         t.color = kLabelColor;

@@ -16,7 +16,7 @@ class MotionEffectsTest : public EngineTest {};
 
 TEST_F(MotionEffectsTest, PopupGrowsToItsPeakAtHalfACycleAndBack) {
     GameObject& flower = engine().CreateObject("Flower");
-    flower.localScale = {2, 2, 1};
+    flower.SetLocalScale({2, 2, 1});
     flower.AddComponent<PopupLoop2D>();  // 20 % over 0.6 s
     struct Step {
         int frames;       // at 60 per second
@@ -27,9 +27,9 @@ TEST_F(MotionEffectsTest, PopupGrowsToItsPeakAtHalfACycleAndBack) {
     const Step steps[] = {{9, 2.2f}, {9, 2.4f}, {9, 2.2f}, {9, 2.0f}, {18, 2.4f}};
     for (const Step& s : steps) {
         Frames(s.frames);
-        EXPECT_NEAR(flower.localScale.x, s.expectedX, 2e-3);
-        EXPECT_NEAR(flower.localScale.y, s.expectedX, 2e-3);
-        EXPECT_NEAR(flower.localScale.z, s.expectedX / 2, 1e-3) << "the whole scale pulses";
+        EXPECT_NEAR(flower.localScale().x, s.expectedX, 2e-3);
+        EXPECT_NEAR(flower.localScale().y, s.expectedX, 2e-3);
+        EXPECT_NEAR(flower.localScale().z, s.expectedX / 2, 1e-3) << "the whole scale pulses";
     }
 }
 
@@ -45,8 +45,8 @@ TEST_F(MotionEffectsTest, PopupWithoutGrowthOrCycleKeepsItsSize) {
     broken.SetActive(true);
     for (int i = 0; i < 50; ++i) {
         Frames(1);
-        ASSERT_FLOAT_EQ(still.localScale.x, 1);
-        ASSERT_FLOAT_EQ(broken.localScale.x, 1);
+        ASSERT_FLOAT_EQ(still.localScale().x, 1);
+        ASSERT_FLOAT_EQ(broken.localScale().x, 1);
     }
 }
 
@@ -62,22 +62,22 @@ TEST(EndlessZRotationCurve, SwingsFromMinusToPlusAndBack) {
 
 TEST_F(MotionEffectsTest, SwayTurnsAboutTheStartRotation) {
     GameObject& sign = engine().CreateObject("Sign");
-    sign.localRotation = Quat::FromEulerZ(10);
+    sign.SetLocalRotation(Quat::FromEulerZ(10));
     auto& sway = sign.AddComponent<EndlessZRotation>();
     sway.speed = 2;  // a whole swing there and back every second
     Frames(15);      // 0.25 s: time value 0.5, the middle of the swing
-    EXPECT_NEAR(sign.localRotation.EulerZ(), 10, 0.05);
+    EXPECT_NEAR(sign.localRotation().EulerZ(), 10, 0.05);
     Frames(15);  // 0.5 s: the far end
-    EXPECT_NEAR(sign.localRotation.EulerZ(), 30, 0.05);
+    EXPECT_NEAR(sign.localRotation().EulerZ(), 30, 0.05);
     Frames(30);  // 1 s: back at the start of the swing
-    EXPECT_NEAR(sign.localRotation.EulerZ(), -10, 0.05);
+    EXPECT_NEAR(sign.localRotation().EulerZ(), -10, 0.05);
 }
 
 class ButtonScriptTest : public EngineTest {
   protected:
     ButtonScriptTest() {
         object = &engine().CreateObject("Buy");
-        object->localScale = {2, 2, 1};
+        object->SetLocalScale({2, 2, 1});
         button = &object->AddComponent<Button>();
         (void)button->onClick.Add([this] { ++clicks; });
         press = &object->AddComponent<ButtonScript>();
@@ -91,11 +91,11 @@ class ButtonScriptTest : public EngineTest {
 
 TEST_F(ButtonScriptTest, AClickShrinksAtOnceAndGrowsBackOverTheAnimation) {
     button->Click();
-    EXPECT_FLOAT_EQ(object->localScale.x, 1.6f);
+    EXPECT_FLOAT_EQ(object->localScale().x, 1.6f);
     Frames(3);  // 0.05 s: half way back
-    EXPECT_NEAR(object->localScale.x, 1.8f, 1e-3);
+    EXPECT_NEAR(object->localScale().x, 1.8f, 1e-3);
     Frames(4);
-    EXPECT_FLOAT_EQ(object->localScale.x, 2.0f);
+    EXPECT_FLOAT_EQ(object->localScale().x, 2.0f);
     EXPECT_FALSE(press->animating());
     EXPECT_EQ(clicks, 1);
 }
@@ -104,19 +104,19 @@ TEST_F(ButtonScriptTest, ASecondClickWithinTheAnimationDoesNotRestartIt) {
     button->Click();
     Frames(3);
     button->Click();
-    EXPECT_NEAR(object->localScale.x, 1.8f, 1e-3) << "no new shrink";
+    EXPECT_NEAR(object->localScale().x, 1.8f, 1e-3) << "no new shrink";
     EXPECT_EQ(clicks, 2) << "the button's own action still runs";
     Frames(4);
-    EXPECT_FLOAT_EQ(object->localScale.x, 2.0f);
+    EXPECT_FLOAT_EQ(object->localScale().x, 2.0f);
     button->Click();  // after the animation a click shrinks again
-    EXPECT_FLOAT_EQ(object->localScale.x, 1.6f);
+    EXPECT_FLOAT_EQ(object->localScale().x, 1.6f);
 }
 
 TEST_F(MotionEffectsTest, NameLabelFollowsItsCharacterAndStaysWhenItGoes) {
     Operations ops;
     RegisterEffectsOperations(ops);
     GameObject& cow = engine().CreateObject("Cow");
-    cow.localPosition = {1, 2, 0};
+    cow.SetLocalPosition({1, 2, 0});
     GameObject& label = engine().CreateObject("CowName");
     label.AddComponent<Text>();
     auto& name = label.AddComponent<CharacterNameLabel>();
@@ -132,7 +132,7 @@ TEST_F(MotionEffectsTest, NameLabelFollowsItsCharacterAndStaysWhenItGoes) {
     Frames(1);
     EXPECT_FLOAT_EQ(label.position().x, 1);
     EXPECT_FLOAT_EQ(label.position().y, 3.2f);
-    cow.localPosition = {5, 0, 0};
+    cow.SetLocalPosition({5, 0, 0});
     Frames(1);
     EXPECT_FLOAT_EQ(label.position().x, 5);
 

@@ -83,7 +83,7 @@ class OvalShadowTest : public EngineTest {
 
     SpriteRenderer& Character(const char* name, Vec2 sizeUnits, Vec3 at = {}) {
         GameObject& o = engine().CreateObject(name);
-        o.localPosition = at;
+        o.SetLocalPosition(at);
         auto sprite = std::make_shared<Sprite>();
         sprite->name = name;
         sprite->width = static_cast<int>(sizeUnits.x * 100);
@@ -157,7 +157,7 @@ TEST_F(OvalShadowTest, TheShadowFollowsItsSpritesSizeFootAndOrder) {
 
         // Depth sorting moves the character: the shadow follows the next frame.
         target.sortingOrder = 40;
-        target.gameObject().localPosition = {-1, 0, 0};
+        target.gameObject().SetLocalPosition({-1, 0, 0});
         shadow.alpha = 0.5f;
         Frames(1);
         EXPECT_EQ(r->sortingOrder, 39);
@@ -182,7 +182,7 @@ TEST_F(OvalShadowTest, AnExistingAutoShadowChildIsReused) {
     Frames(1);
     EXPECT_EQ(target.gameObject().children().size(), 1u);
     EXPECT_NE(own.GetComponent<SpriteRenderer>(), nullptr);
-    EXPECT_FLOAT_EQ(own.localPosition.z, 0.1f);
+    EXPECT_FLOAT_EQ(own.localPosition().z, 0.1f);
 }
 
 }  // namespace

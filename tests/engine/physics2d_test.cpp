@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "engine/box2d_world.h"
 #include "engine_fixture.h"
 #include "platform/physics2d.h"
 
@@ -16,7 +17,7 @@ class Physics2DTest : public EngineTest {
     template <class C = BoxCollider2D>
     C& Collider(const char* name, Vec2 at, int layer = 0, bool trigger = false) {
         GameObject& o = engine().CreateObject(name);
-        o.localPosition = Vec3(at);
+        o.SetLocalPosition(Vec3(at));
         o.layer = layer;
         C& c = o.AddComponent<C>();
         c.isTrigger = trigger;
@@ -70,8 +71,10 @@ TEST_F(Physics2DTest, ARescaledColliderTakesItsNewSizeAtEachStep) {
         bool boxReaches, lReaches;  // at 0.8 above the centre, and at 2.5 up the L
     } steps[] = {{1, false, true}, {2, true, true}, {0.5f, false, false}, {1.8f, true, true}};
     for (const auto& step : steps) {
-        for (const char* name : {"Box", "Quad", "L"})
-            engine().Find(name)->localScale.y = step.scaleY;
+        for (const char* name : {"Box", "Quad", "L"}) {
+            GameObject& o = *engine().Find(name);
+            o.SetLocalScale({o.localScale().x, step.scaleY, o.localScale().z});
+        }
         engine().RunFrame(0.02);
         EXPECT_EQ(PointHits({0, 0.8f}, kAllLayers), step.boxReaches ? 1 : 0) << step.scaleY;
         EXPECT_EQ(PointHits({10, 0.8f}, kAllLayers), step.boxReaches ? 1 : 0) << step.scaleY;
@@ -126,7 +129,7 @@ TEST_F(Physics2DTest, DistanceIsTheGapOrMinusTheDepth) {
     EXPECT_NEAR(d.distance, -0.3f, 1e-3);
     d = physics().Distance(a, round);
     EXPECT_NEAR(d.distance, 0.3f, 1e-4);
-    round.gameObject().localPosition = {0, 0.8f, 0};
+    round.gameObject().SetLocalPosition({0, 0.8f, 0});
     Frames(2);  // a moved static collider is picked up by the next step
     d = physics().Distance(a, round);
     EXPECT_NEAR(d.distance, -0.2f, 1e-3);
@@ -169,7 +172,7 @@ TEST_F(Physics2DTest, GravityScaleAndTeleports) {
     auto& fb = falling.AddComponent<Rigidbody2D>();
     falling.AddComponent<CircleCollider2D>();
     GameObject& floating = engine().CreateObject("Floating");
-    floating.localPosition = {10, 0, 0};
+    floating.SetLocalPosition({10, 0, 0});
     auto& hb = floating.AddComponent<Rigidbody2D>();
     hb.gravityScale = 0;
     floating.AddComponent<CircleCollider2D>();
@@ -184,6 +187,80 @@ TEST_F(Physics2DTest, GravityScaleAndTeleports) {
     EXPECT_NEAR(hb.position().x, -4, 1e-4);
     EXPECT_NEAR(hb.position().y, 7, 1e-4);
     EXPECT_FLOAT_EQ(floating.position().z, 3);
+}
+
+// The world tells game code's writes from its own by the pose version it saw after writing: each
+// kind of write is followed once, at the next step, and only when it moved the body's point.
+TEST_F(Physics2DTest, TeleportsAreSeenOnceWhateverWroteThem) {
+    GameObject& holder = engine().CreateObject("Holder");
+    GameObject& ball = engine().CreateObject("Ball", &holder);
+    auto& body = ball.AddComponent<Rigidbody2D>();
+    body.gravityScale = 0;
+    ball.AddComponent<CircleCollider2D>();
+    const Box2DWorld& world = Box2DWorldOf(engine());
+    engine().RunFrame(0.02);
+    const struct {
+        const char* name;
+        std::function<void()> write;
+        bool teleport;
+        Vec2 expected;  // where the body is after the next step
+    } writes[] = {
+        {"object moved",
+         [&] {
+             ball.SetLocalPosition({3, 1, 0});
+         },
+         true,
+         {3, 1}},
+        {"parent moved",
+         [&] {
+             holder.SetLocalPosition({1, 0, 0});
+         },
+         true,
+         {4, 1}},
+        {"world position set",
+         [&] {
+             ball.SetPosition({-2, -2, 0});
+         },
+         true,
+         {-2, -2}},
+        {"moved away and back",
+         [&] {
+             ball.SetPosition({8, 8, 0});
+             ball.SetPosition({-2, -2, 0});
+         },
+         false,
+         {-2, -2}},
+        {"depth only",
+         [&] {
+             ball.SetPosition({-2, -2, 5});
+         },
+         false,
+         {-2, -2}},
+        {"turned only", [&] { ball.SetLocalRotation(Quat::FromEulerZ(45)); }, false, {-2, -2}},
+        {"same value written", [&] { ball.SetPosition(ball.position()); }, false, {-2, -2}},
+        {"the body's own teleport",
+         [&] {
+             body.SetPosition({6, 0});
+         },
+         false,
+         {6, 0}},
+    };
+    for (const auto& w : writes) {
+        const uint64_t before = world.teleportsSeen();
+        w.write();
+        engine().RunFrame(0.02);
+        EXPECT_EQ(world.teleportsSeen() - before, w.teleport ? 1u : 0u) << w.name;
+        EXPECT_NEAR(body.position().x, w.expected.x, 1e-4) << w.name;
+        EXPECT_NEAR(body.position().y, w.expected.y, 1e-4) << w.name;
+        Frames(3);
+        EXPECT_EQ(world.teleportsSeen() - before, w.teleport ? 1u : 0u) << w.name << ": once";
+    }
+    // A moving body is not put back at each step once it was followed.
+    ball.SetPosition({0, 0, 0});
+    body.SetVelocity({5, 0});
+    Frames(30);
+    EXPECT_GT(body.position().x, 1.0f);
+    EXPECT_NEAR(ball.position().x, body.position().x, 0.1f);
 }
 
 TEST_F(Physics2DTest, InterpolatedBodiesAreDrawnBetweenTheirLastTwoSteps) {
@@ -236,7 +313,7 @@ TEST_F(Physics2DTest, ContactsAreDeliveredAfterTheStepWhereHandlersMayRemoveObje
     listener.physics = &physics();
     GameObject& other = engine().CreateObject("Bystander");
     other.AddComponent<BoxCollider2D>();
-    other.localPosition = {2, 5, 0};
+    other.SetLocalPosition({2, 5, 0});
     listener.switchOff = &other;
 
     GameObject& ball = engine().CreateObject("Ball");

@@ -42,7 +42,7 @@ TEST_F(SceneTest, TheCameraAndTheGroundAreInPlace) {
         auto& tile = component<SpriteRenderer>(path);
         ASSERT_TRUE(tile.sprite);
         EXPECT_EQ(tile.sprite->name, "ground");
-        Vec3 at = object(path).localPosition;
+        Vec3 at = object(path).localPosition();
         EXPECT_LE(std::abs(at.x) + tile.drawSize.x / 2, farm_layout::kHalfExtent);
         EXPECT_LE(std::abs(at.y) + tile.drawSize.y / 2, farm_layout::kHalfExtent);
         area += tile.drawSize.x * tile.drawSize.y;
@@ -81,7 +81,7 @@ TEST_F(SceneTest, TheWalletShowsZeroOnAFreshInstallAndDrivesTheTopBarLabels) {
     EXPECT_EQ(money.text, "12");
     EXPECT_EQ(wheat.text, "4");
     Frames(3);
-    EXPECT_NE(object("Canvas/TopBar/Money").localScale, (Vec3{1, 1, 1}));  // the pulse runs
+    EXPECT_NE(object("Canvas/TopBar/Money").localScale(), (Vec3{1, 1, 1}));  // the pulse runs
 }
 
 TEST_F(SceneTest, TheWalletKeepsItsAmountsAcrossARestart) {

@@ -16,7 +16,7 @@ class ApproachDetectorTest : public TutorialTest {
     /// A 2 × 2 box at (10, 0) with the detector; the player (tagged) stands at `x`.
     Detector& AddDetector(std::vector<Detector::StageData> stages) {
         GameObject& o = engine().CreateObject("Spot");
-        o.localPosition = {10, 0, 0};
+        o.SetLocalPosition({10, 0, 0});
         o.AddComponent<BoxCollider2D>().size = {2, 2};
         Detector& d = o.AddComponent<Detector>();
         d.stages = std::move(stages);

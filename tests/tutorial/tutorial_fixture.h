@@ -108,7 +108,7 @@ class TutorialTest : public EngineTest {
         GameObject& playerObject = e.CreateObject("Player");
         targets.clear();
         for (const char* name : {"TargetA", "TargetB"}) targets.push_back(&e.CreateObject(name));
-        targets[1]->localPosition = {10, 0, 0};
+        targets[1]->SetLocalPosition({10, 0, 0});
 
         GameObject& plotsObject = e.CreateObject("Plots");
         plotsObject.SetActive(false);

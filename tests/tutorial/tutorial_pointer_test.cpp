@@ -14,7 +14,7 @@ class TutorialPointerTest : public TutorialTest {
     void LaunchPointing(float x, float y, std::function<void(Tutorial&, Step&)> more = {}) {
         configure = [this, x, y, more](Tutorial& t) {
             t.saveCompletedSteps = false;  // every launch opens the step again
-            targets[0]->localPosition = {x, y, 0};
+            targets[0]->SetLocalPosition({x, y, 0});
             Step step = WaitingStep("Walk");
             step.target = targets[0];
             step.targetLabel = {"Ripe wheat", "Trigo maduro", "Trigo"};
@@ -48,7 +48,7 @@ TEST_F(TutorialPointerTest, DistanceLabelIsRoundedUpScaledAndLimited) {
 
 TEST_F(TutorialPointerTest, ArrowTurnsTowardTheTargetAndHidesWhileTheFormShows) {
     LaunchPointing(0, 5);
-    EXPECT_NEAR(engine().Find("Canvas/Arrow/Image")->localRotation.EulerZ(), 90, 1e-3);
+    EXPECT_NEAR(engine().Find("Canvas/Arrow/Image")->localRotation().EulerZ(), 90, 1e-3);
     EXPECT_EQ(engine().Find("Canvas/Caption")->GetComponent<Text>()->text, "Ripe wheat");
     EXPECT_TRUE(engine().Find("Canvas/Caption")->activeSelf());
     ChangeLanguage(Lang::Spanish);
@@ -162,18 +162,18 @@ TEST_F(TutorialPointerTest, TheArrowTurnsToTheColliderAndFollowsItWhenTheTargetM
         targets[0]->AddComponent<BoxCollider2D>().size = {2, 2};
     });
     // Toward the box's near corner (9, 4), not its centre.
-    EXPECT_NEAR(engine().Find("Canvas/Arrow/Image")->localRotation.EulerZ(),
+    EXPECT_NEAR(engine().Find("Canvas/Arrow/Image")->localRotation().EulerZ(),
                 std::atan2(4.0f, 9.0f) * 180 / kPi, 1e-2);
     EXPECT_EQ(DistanceLabel(), "10m");
     // Moved between frames, before any physics step has seen the new place.
-    targets[0]->localPosition = {20, 0, 0};
+    targets[0]->SetLocalPosition({20, 0, 0});
     Frames(1);
     EXPECT_EQ(DistanceLabel(), "19m");
-    EXPECT_NEAR(engine().Find("Canvas/Arrow/Image")->localRotation.EulerZ(), 0, 1e-2);
-    player().localPosition = {20, 10, 0};
+    EXPECT_NEAR(engine().Find("Canvas/Arrow/Image")->localRotation().EulerZ(), 0, 1e-2);
+    player().SetLocalPosition({20, 10, 0});
     Frames(1);
     EXPECT_EQ(DistanceLabel(), "9m");
-    EXPECT_NEAR(engine().Find("Canvas/Arrow/Image")->localRotation.EulerZ(), -90, 1e-2);
+    EXPECT_NEAR(engine().Find("Canvas/Arrow/Image")->localRotation().EulerZ(), -90, 1e-2);
 }
 
 }  // namespace

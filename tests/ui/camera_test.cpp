@@ -10,7 +10,7 @@ class CameraTest : public UiTest {
         SetScreen(1600, 800);  // aspect 2
         auto& o = engine().CreateObject("Main Camera");
         o.tag = "MainCamera";
-        o.localPosition = {10, -4, -10};
+        o.SetLocalPosition({10, -4, -10});
         cam = &o.AddComponent<Camera>();
         cam->orthographicSize = 5;  // 10 units tall, 20 wide
     }
@@ -72,7 +72,7 @@ class BoundsTest : public UiTest {
         s->pivot = pivot;
         auto& r = engine().CreateObject("R").AddComponent<SpriteRenderer>();
         r.sprite = s;
-        r.gameObject().localPosition = {3, 4, 0};
+        r.gameObject().SetLocalPosition({3, 4, 0});
         return r;
     }
 };
@@ -84,7 +84,7 @@ TEST_F(BoundsTest, SpriteBoundsLieAroundThePivot) {
 
 TEST_F(BoundsTest, ScaleAndMirroringAreApplied) {
     auto& r = Make({0, 0});
-    r.gameObject().localScale = {-2, 3, 1};
+    r.gameObject().SetLocalScale({-2, 3, 1});
     Rect b = r.WorldBounds();
     EXPECT_NEAR(b.x, -1, 1e-5f);  // mirrored: the sprite extends left of the pivot
     EXPECT_NEAR(b.y, 4, 1e-5f);
@@ -100,7 +100,7 @@ TEST_F(BoundsTest, DrawSizeReplacesTheSpriteSize) {
 
 TEST_F(BoundsTest, TurnedSpriteGrowsItsBox) {
     auto& r = Make({0.5f, 0.5f});
-    r.gameObject().localRotation = Quat::FromEulerZ(90);
+    r.gameObject().SetLocalRotation(Quat::FromEulerZ(90));
     Rect b = r.WorldBounds();
     EXPECT_NEAR(b.width, 1, 1e-5f);
     EXPECT_NEAR(b.height, 2, 1e-5f);

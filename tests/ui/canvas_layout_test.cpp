@@ -136,7 +136,7 @@ TEST_F(UiTest, ObjectScaleAppliesAboutThePivotAndCarriesToChildren) {
     Canvas& canvas = MakeCanvas();
     RectTransform& label = MakeRect(canvas.gameObject(), "Label", {0, 0}, {100, 40});
     label.pivot = {0, 0.5f};
-    label.gameObject().localScale = {1.5f, 1.5f, 1};
+    label.gameObject().SetLocalScale({1.5f, 1.5f, 1});
     auto c = label.GetWorldCorners();
     ExpectNear(c[0].xy(), {960, 540 - 30});
     ExpectNear(c[2].xy(), {960 + 150, 540 + 30});
@@ -151,7 +151,7 @@ TEST_F(UiTest, RotationTurnsCornersAboutThePivot) {
     Canvas& canvas = MakeCanvas();
     RectTransform& arrow = MakeRect(canvas.gameObject(), "Arrow", {0, 0}, {100, 20});
     arrow.pivot = {0, 0.5f};
-    arrow.gameObject().localRotation = Quat::FromEulerZ(90);
+    arrow.gameObject().SetLocalRotation(Quat::FromEulerZ(90));
     auto c = arrow.GetWorldCorners();
     // The far end of the arrow now points up the screen.
     ExpectNear(c[2].xy(), {960 - 10, 540 + 100});
@@ -162,10 +162,10 @@ TEST_F(UiTest, ScreenAndLocalPointsRoundTrip) {
     SetScreen(1280, 720);
     Canvas& canvas = MakeCanvas();
     RectTransform& panel = MakeRect(canvas.gameObject(), "Panel", {-200, 100}, {600, 300});
-    panel.gameObject().localScale = {0.8f, 1.25f, 1};
+    panel.gameObject().SetLocalScale({0.8f, 1.25f, 1});
     RectTransform& item = MakeRect(panel.gameObject(), "Item", {30, -40}, {120, 60});
     item.pivot = {0.2f, 0.7f};
-    item.gameObject().localRotation = Quat::FromEulerZ(30);
+    item.gameObject().SetLocalRotation(Quat::FromEulerZ(30));
     auto corners = item.GetWorldCorners();
     Rect r = item.rect();
     Vec2 local;
@@ -184,7 +184,7 @@ TEST_F(UiTest, ScreenAndLocalPointsRoundTrip) {
 TEST_F(UiTest, CollapsedRectCannotConvertScreenPoints) {
     Canvas& canvas = MakeCanvas();
     RectTransform& rt = MakeRect(canvas.gameObject(), "R", {0, 0}, {10, 10});
-    rt.gameObject().localScale = {0, 1, 1};
+    rt.gameObject().SetLocalScale({0, 1, 1});
     Vec2 local{7, 7};
     EXPECT_FALSE(rt.ScreenPointToLocalPoint({960, 540}, local));
     EXPECT_EQ(local, (Vec2{7, 7}));

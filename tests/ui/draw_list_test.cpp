@@ -68,11 +68,11 @@ TEST_F(DrawListTest, HiddenSpritesAreLeftOut) {
 
 TEST_F(DrawListTest, SpriteItemCarriesPlacementSizeAndLook) {
     auto& parent = engine().CreateObject("Herd");
-    parent.localPosition = {1, 2, 0};
-    parent.localScale = {-2, 1, 1};  // mirrored
+    parent.SetLocalPosition({1, 2, 0});
+    parent.SetLocalScale({-2, 1, 1});  // mirrored
     auto& r = MakeSprite("Cow", "Default", 0, &parent);
-    r.gameObject().localPosition = {0.5f, 0, 0};
-    r.gameObject().localRotation = Quat::FromEulerZ(30);
+    r.gameObject().SetLocalPosition({0.5f, 0, 0});
+    r.gameObject().SetLocalRotation(Quat::FromEulerZ(30));
     r.color = {1, 0.5f, 0.5f, 0.75f};
     r.flipX = true;
     auto& sized = MakeSprite("Sized");
@@ -172,7 +172,7 @@ TEST_F(DrawListTest, UiItemsHaveScreenCornersAndScale) {
     SetScreen(960, 540);  // canvas scale 0.5
     Canvas& canvas = MakeCanvas();
     auto& label = MakeRect(canvas.gameObject(), "Label", {}, {200, 40}).gameObject();
-    label.localScale = {1.5f, 1.5f, 1};
+    label.SetLocalScale({1.5f, 1.5f, 1});
     label.AddComponent<Text>();
     BuildDrawLists(engine(), lists);
     ASSERT_EQ(lists.ui.size(), 1u);

@@ -18,7 +18,7 @@ class FloatingTextTest : public EngineTest {
         labelText->color = {0.2f, 0.4f, 0.6f, 1};
         templateObject->SetActive(false);  // a hidden template, shown in its clones
         GameObject& at = engine().CreateObject("Animal");
-        at.localPosition = {3, 4, 0};
+        at.SetLocalPosition({3, 4, 0});
         spawner = &at.AddComponent<FloatingFadeSpawner>();
         spawner->prefab = templateObject;
         spawner->moveDistance = 2;
@@ -65,7 +65,7 @@ TEST_F(FloatingTextTest, APayoutAfterTheLastHasFinishedReusesItsTextWithTheNewAm
     Frames(65);
     ASSERT_FALSE(first->activeInHierarchy());
     const size_t roots = engine().roots().size();
-    spawner->gameObject().localPosition = {-6, 1, 0};
+    spawner->gameObject().SetLocalPosition({-6, 1, 0});
 
     spawner->Spawn("+7");
     EXPECT_EQ(engine().roots().size(), roots);
@@ -88,9 +88,9 @@ TEST_F(FloatingTextTest, APayoutAfterTheLastHasFinishedReusesItsTextWithTheNewAm
 
 TEST_F(FloatingTextTest, ASpawnPointAndParentPlaceTheClone) {
     GameObject& point = engine().CreateObject("Point");
-    point.localPosition = {-1, 7, 0};
+    point.SetLocalPosition({-1, 7, 0});
     GameObject& holder = engine().CreateObject("Holder");
-    holder.localPosition = {10, 0, 0};
+    holder.SetLocalPosition({10, 0, 0});
     spawner->spawnPoint = &point;
     spawner->parent = &holder;
     spawner->Spawn("+1");
@@ -162,10 +162,10 @@ TEST(FollowWorldPointTest, ALabelSitsOverItsWorldPointOnScreen) {
                                 .echoLog = false});
     GameObject& cam = engine.CreateObject("Main Camera");
     cam.tag = "MainCamera";
-    cam.localPosition = {0, 0, -10};
+    cam.SetLocalPosition({0, 0, -10});
     cam.AddComponent<Camera>();
     GameObject& animal = engine.CreateObject("Animal");
-    animal.localPosition = {2, 1, 0};
+    animal.SetLocalPosition({2, 1, 0});
     GameObject& canvas = engine.CreateObject("Label", &animal);
     canvas.AddComponent<Canvas>();
     GameObject& name = engine.CreateObject("Name", &canvas);
@@ -177,7 +177,7 @@ TEST(FollowWorldPointTest, ALabelSitsOverItsWorldPointOnScreen) {
     const Vec3 expected = Camera::Main(engine)->WorldToScreenPoint({2, 2, 0});
     EXPECT_NEAR(rt.ScreenPosition().x, expected.x, 0.5f);
     EXPECT_NEAR(rt.ScreenPosition().y, expected.y, 0.5f);
-    animal.localPosition = {-3, 0, 0};
+    animal.SetLocalPosition({-3, 0, 0});
     engine.RunFrame(1.0 / 60);
     const Vec3 moved = Camera::Main(engine)->WorldToScreenPoint({-3, 1, 0});
     EXPECT_NEAR(rt.ScreenPosition().x, moved.x, 0.5f);

@@ -48,7 +48,7 @@ class CameraTest : public EngineTest {
 TEST_F(CameraTest, FollowsByTheSmoothingFactorOfTheFrame) {
     Begin();
     EXPECT_TRUE(camera->orthographic) << "switched to orthographic on creation";
-    target->localPosition = {4, 3, 0};
+    target->SetLocalPosition({4, 3, 0});
     Frames(1, 0.1);
     Vec3 at = At();
     float t = 1 - std::exp(-1.0f);
@@ -57,7 +57,7 @@ TEST_F(CameraTest, FollowsByTheSmoothingFactorOfTheFrame) {
     EXPECT_NEAR(at.z, -10 * t, 1e-4f) << "z is not clamped";
 
     follow->smooth = 0;
-    target->localPosition = {-4, -3, 0};
+    target->SetLocalPosition({-4, -3, 0});
     Frames(5, 0.1);
     EXPECT_EQ(At(), at) << "smooth 0 never moves";
 }
@@ -75,7 +75,7 @@ TEST_F(CameraTest, TheViewStaysInsideThePaddedBounds) {
         {{100, 100}, {-21, -16}, {0, 0}},               // beyond the extent: a point
     };
     for (const Case& c : cases) {
-        target->localPosition = Vec3(c.target);
+        target->SetLocalPosition(Vec3(c.target));
         follow->boundsPadding = c.padding;
         follow->SnapToCurrentTarget();
         EXPECT_NEAR(At().x, c.expected.x, 1e-4f) << c.target.x << " pad " << c.padding.x;
@@ -87,8 +87,8 @@ TEST_F(CameraTest, TheViewStaysInsideThePaddedBounds) {
 TEST_F(CameraTest, WithoutTargetOrBoundsTheCameraStays) {
     follow->boundsRenderer = nullptr;
     Begin();
-    follow->gameObject().localPosition = {1, 2, -10};
-    target->localPosition = {5, 5, 0};
+    follow->gameObject().SetLocalPosition({1, 2, -10});
+    target->SetLocalPosition({5, 5, 0});
     Frames(3, 0.1);
     follow->SnapToCurrentTarget();
     EXPECT_EQ(At(), Vec3(1, 2, -10));
@@ -97,7 +97,7 @@ TEST_F(CameraTest, WithoutTargetOrBoundsTheCameraStays) {
 TEST_F(CameraTest, TemporaryTargetsAndTheDefault) {
     Begin();
     GameObject& animal = engine().CreateObject("Animal");
-    animal.localPosition = {6, 4, 0};
+    animal.SetLocalPosition({6, 4, 0});
     EXPECT_EQ(follow->DefaultTarget(), target);
     follow->SetTarget(nullptr);
     EXPECT_EQ(follow->CurrentTarget(), target) << "a missing target is ignored";
@@ -147,18 +147,18 @@ class SortFitTest : public EngineTest {};
 
 TEST_F(SortFitTest, YSortWritesTheOrderFromThePivotAfterUpdates) {
     GameObject& tree = engine().CreateObject("Tree");
-    tree.localPosition = {0, 1.234f, 0};
+    tree.SetLocalPosition({0, 1.234f, 0});
     auto& r = tree.AddComponent<SpriteRenderer>();
     auto& sort = tree.AddComponent<YSort>();
     Frames(1);
     EXPECT_EQ(r.sortingOrder, -123);
     GameObject& feet = engine().CreateObject("Feet");
-    feet.localPosition = {0, -2, 0};
+    feet.SetLocalPosition({0, -2, 0});
     sort.pivot = &feet;
     Frames(1);
     EXPECT_EQ(r.sortingOrder, 200);
     sort.SetEnabled(false);
-    feet.localPosition = {0, 3, 0};
+    feet.SetLocalPosition({0, 3, 0});
     Frames(1);
     EXPECT_EQ(r.sortingOrder, 200) << "switched off: the order stays";
 }
@@ -176,15 +176,15 @@ TEST_F(SortFitTest, FitCoversTheViewAndASecondFitChangesNothing) {
     back.SetActive(true);
     Frames(1);
     float k = 10 * cam.aspect() / 4;  // the wider side decides
-    EXPECT_NEAR(back.localScale.x, k, 1e-4f);
-    EXPECT_NEAR(back.localScale.z, k, 1e-4f);
+    EXPECT_NEAR(back.localScale().x, k, 1e-4f);
+    EXPECT_NEAR(back.localScale().z, k, 1e-4f);
     fit.Fit();
-    EXPECT_NEAR(back.localScale.x, k, 1e-4f);
+    EXPECT_NEAR(back.localScale().x, k, 1e-4f);
 
     r.drawSize = {0, 0};  // nothing drawn
-    back.localScale = {1, 1, 1};
+    back.SetLocalScale({1, 1, 1});
     fit.Fit();
-    EXPECT_EQ(back.localScale, Vec3(1, 1, 1));
+    EXPECT_EQ(back.localScale(), Vec3(1, 1, 1));
 }
 
 // --- DragToMove2D ---
@@ -200,10 +200,10 @@ class DragTest : public EngineTest {
         engine().AddSystem(std::make_shared<InputSystem>());
         GameObject& camObject = engine().CreateObject("Camera");
         camObject.tag = "MainCamera";
-        camObject.localPosition = {0, 0, -10};
+        camObject.SetLocalPosition({0, 0, -10});
         camObject.AddComponent<Camera>().orthographicSize = 5;
         thing = &engine().CreateObject("Thing");
-        thing->localPosition = {0, 0, 0.5f};
+        thing->SetLocalPosition({0, 0, 0.5f});
         thing->SetActive(false);
         thing->AddComponent<CircleCollider2D>().radius = 0.5f;
         drag = &thing->AddComponent<DragToMove2D>();
@@ -216,7 +216,7 @@ class DragTest : public EngineTest {
     GameObject& Area(const char* name, int layer, Vec2 at, Vec2 size) {
         GameObject& o = engine().CreateObject(name);
         o.layer = layer;
-        o.localPosition = Vec3(at);
+        o.SetLocalPosition(Vec3(at));
         auto& box = o.AddComponent<BoxCollider2D>();
         box.size = size;
         box.isTrigger = true;

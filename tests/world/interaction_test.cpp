@@ -233,7 +233,7 @@ class PlayerInteractTest : public EngineTest {
     /// A usable object with a zone of `size` at `at` and one stage saying `name`.
     Interactable2D& Thing(const char* name, Vec2 at, Vec2 size, int priority = 0) {
         GameObject& o = engine().CreateObject(name);
-        o.localPosition = Vec3(at);
+        o.SetLocalPosition(Vec3(at));
         auto& it = o.AddComponent<Interactable2D>();
         it.priority = priority;
         Interactable2D::StageData s = Stage(name);

@@ -43,7 +43,7 @@ class PlayerMoveTest : public EngineTest {
     GameObject& Ground(Vec2 at, Vec2 size) {
         GameObject& o = engine().CreateObject("Ground");
         o.layer = kGroundLayer;
-        o.localPosition = Vec3(at);
+        o.SetLocalPosition(Vec3(at));
         o.AddComponent<BoxCollider2D>().size = size;
         o.AddComponent<WalkArea2D>();
         return o;
@@ -217,7 +217,7 @@ TEST_F(PlayerMoveTest, WalkabilityTestsCornersAndWithEightSamplesTheEdgeMidpoint
 TEST_F(PlayerMoveTest, SolidCollidersBlockTheBodyWhileTriggersDoNot) {
     move->walkableMask = 0;
     GameObject& wall = engine().CreateObject("Wall");
-    wall.localPosition = {2, 0, 0};
+    wall.SetLocalPosition({2, 0, 0});
     wall.AddComponent<BoxCollider2D>().size = {0.5f, 4};
     Begin();
     input().SetKey("Right", true);
