@@ -3,9 +3,6 @@
 #include <functional>
 
 #include "platform/engine.h"
-#include "platform/physics2d.h"
-#include "platform/render.h"
-#include "platform/ui.h"
 
 namespace farm {
 
@@ -13,31 +10,6 @@ namespace {
 
 Json Point(Vec3 v) {
     return Json::array({v.x, v.y, v.z});
-}
-
-std::string SpriteName(const SpriteRef& s) {
-    return s ? s->name : std::string();
-}
-
-// The values of the component kinds a scenario reads; others show type and enabled flag only.
-void AddValues(const Component& c, Json& out) {
-    if (auto* text = dynamic_cast<const Text*>(&c)) {
-        out["text"] = text->text;
-    } else if (auto* image = dynamic_cast<const Image*>(&c)) {
-        out["sprite"] = SpriteName(image->sprite);
-        out["fillAmount"] = image->fillAmount;
-    } else if (auto* r = dynamic_cast<const SpriteRenderer*>(&c)) {
-        out["sprite"] = SpriteName(r->sprite);
-        out["flipX"] = r->flipX;
-        out["sortingOrder"] = r->sortingOrder;
-    } else if (auto* b = dynamic_cast<const Button*>(&c)) {
-        out["interactable"] = b->interactable;
-    } else if (auto* rb = dynamic_cast<const Rigidbody2D*>(&c)) {
-        Vec2 p = rb->position();
-        out["bodyPosition"] = Json::array({p.x, p.y});
-    } else if (auto* col = dynamic_cast<const Collider2D*>(&c)) {
-        out["isTrigger"] = col->isTrigger;
-    }
 }
 
 }  // namespace
@@ -56,7 +28,9 @@ Json SceneDumpJson(Engine& engine) {
             Json cj = Json::object();
             cj["type"] = std::string(c->typeName());
             cj["enabled"] = c->enabled();
-            AddValues(*c, cj);
+            // The values its type declared; others show type and enabled flag only.
+            for (const DumpValue& v : engine.declarations().DumpValuesOf(typeid(*c)))
+                v.read(*c, cj[v.key]);
             components.push_back(std::move(cj));
         }
         entry["components"] = std::move(components);

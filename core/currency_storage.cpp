@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/numbers.h"
+#include "platform/operations.h"
 #include "platform/storage.h"
 #include "services/ad_mediator.h"
 
@@ -18,6 +19,23 @@ constexpr float kMaxMoney = std::numeric_limits<float>::max();
 constexpr int kMaxWheat = std::numeric_limits<int>::max();
 
 }  // namespace
+
+void CurrencyStorage::Declare(Declaration<CurrencyStorage>& d) {
+    using W = CurrencyStorage;
+    d.Operation("AddMoney", &W::AddMoney);
+    d.Operation("SpendMoney", &W::SpendMoney);
+    d.Operation("SetMoney", &W::SetMoney);
+    d.Operation("AddWheat", &W::AddWheat);
+    d.Operation("SpendWheat", &W::SpendWheat);
+    d.Operation("SetWheat", &W::SetWheat);
+    d.Operation("FlashMoney", &W::FlashMoney);
+    d.Operation("FlashWheat", &W::FlashWheat);
+    d.Operation("TryAddMoneyByReward", &W::TryAddMoneyByReward, &W::TryAddMoneyByReward);
+    d.Operation("TryAddWheatByReward", &W::TryAddWheatByReward, &W::TryAddWheatByReward);
+    d.Operation("RefreshUI", &W::RefreshUI);
+    d.Operation("Save", &W::Save);
+    d.Operation("Load", &W::Load);
+}
 
 // --- AnimatedText ---
 

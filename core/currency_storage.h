@@ -12,6 +12,8 @@ namespace farm {
 class CurrencyStorage : public Component {
   public:
     static constexpr const char* kTypeName = "CurrencyStorage";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<CurrencyStorage>& d);
 
     static constexpr const char* MoneyKey = "Money";
     static constexpr const char* WheatKey = "Wheat";

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/device_language.h"
+#include "platform/operations.h"
 #include "platform/storage.h"
 
 namespace farm {
@@ -22,6 +23,18 @@ GameLanguage ClampLanguage(int value) {
 }
 
 }  // namespace
+
+void GameSettingsUI::Declare(Declaration<GameSettingsUI>& d) {
+    using S = GameSettingsUI;
+    d.Operation("ToggleMusic", &S::ToggleMusic);
+    d.Operation("ToggleSfx", &S::ToggleSfx);
+    d.Operation("NextLanguage", &S::NextLanguage);
+    d.Operation("OpenSocialLink", &S::OpenSocialLink);
+    d.Operation("RefreshUI", &S::RefreshUI);
+    d.Operation("SetMusicEnabledExternal", &S::SetMusicEnabledExternal);
+    d.Operation("SetSfxEnabledExternal", &S::SetSfxEnabledExternal);
+    d.Operation("SetLanguageExternal", &S::SetLanguageExternal);
+}
 
 // --- static state ---
 

@@ -2,6 +2,7 @@
 // The player's three settings (music, sound effects, UI language): stored in the preference
 // store, shown on the settings panel and broadcast to the rest of the game through static events.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine.h"
@@ -13,6 +14,8 @@ namespace farm {
 class GameSettingsUI : public Component {
   public:
     static constexpr const char* kTypeName = "GameSettingsUI";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<GameSettingsUI>& d);
 
     /// The language value used everywhere. Russian stays a value (records keep Russian text) but
     /// is never the language in effect.
@@ -89,6 +92,13 @@ class GameSettingsUI : public Component {
     bool _musicEnabled = true;
     bool _sfxEnabled = true;
     GameLanguage _language = GameLanguage::English;
+};
+
+template <>
+struct EnumNames<GameSettingsUI::GameLanguage> {
+    static std::vector<std::string_view> names() {
+        return {"English", "Russian", "Spanish", "Portuguese"};
+    }
 };
 
 }  // namespace farm

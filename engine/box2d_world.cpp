@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "platform/operations.h"
+
 namespace farm {
 
 namespace {
@@ -751,6 +753,25 @@ void Rigidbody2D::MovePosition(Vec2 target) {
     else
         SetPosition(target);
 }
+void Rigidbody2D::Declare(Declaration<Rigidbody2D>& d) {
+    d.Dump("bodyPosition", [](const Rigidbody2D& rb, Json& v) {
+        Vec2 p = rb.position();
+        v = Json::array({p.x, p.y});
+    });
+    // A body put somewhere at once (scripts place the player next to what they test).
+    d.Operation("SetPosition", [](Rigidbody2D& rb, const Json& args, std::string& error) {
+        size_t n = 0;
+        float x = 0, y = 0;
+        if (!Operations::CountArgs(args, 2, 2, n, error)) return false;
+        if (!Operations::Convert(args[0], x) || !Operations::Convert(args[1], y)) {
+            error = "wants two numbers, x and y";
+            return false;
+        }
+        rb.SetPosition({x, y});
+        return true;
+    });
+}
+
 void Rigidbody2D::SetPosition(Vec2 at) {
     if (handle) {
         Box2DWorldOf(engine()).TeleportBody(*this, at);
@@ -758,6 +779,10 @@ void Rigidbody2D::SetPosition(Vec2 at) {
     }
     Vec3 now = gameObject().position();
     gameObject().SetPosition({at.x, at.y, now.z});
+}
+
+void Collider2D::Declare(Declaration<Collider2D>& d) {
+    d.Dump("isTrigger", &Collider2D::isTrigger);
 }
 
 void Collider2D::Awake() {}

@@ -8,6 +8,7 @@
 #include "engine/routine_frames.h"
 #include "engine/scheduled.h"
 #include "platform/engine.h"
+#include "platform/operations.h"
 #include "platform/storage.h"
 
 namespace farm {
@@ -99,6 +100,12 @@ Engine::Engine(Setup setup)
     prefs_ = std::make_unique<PreferenceStore>(dataDir_ / "prefs.json", log_);
     files_ = std::make_unique<PrivateFiles>(dataDir_, log_);
     lastReal_ = clock_->RealSeconds();
+    registry_.Get<Operations>();  // declarations and scene builders add to it
+}
+
+void Engine::Declare(std::type_index concrete, std::type_index declaring,
+                     void (*declare)(Operations&, std::vector<DumpValue>&)) {
+    declarations_.Declare(concrete, declaring, registry_.Get<Operations>(), declare);
 }
 
 Engine::~Engine() {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/operations.h"
 #include "platform/render.h"
 
 namespace farm {
@@ -16,6 +17,12 @@ int Material::PropertyToID(std::string_view name) {
 }
 
 // --- SpriteRenderer ---
+
+void SpriteRenderer::Declare(Declaration<SpriteRenderer>& d) {
+    d.Dump("sprite", [](const SpriteRenderer& r, Json& v) { v = r.sprite ? r.sprite->name : ""; });
+    d.Dump("flipX", &SpriteRenderer::flipX);
+    d.Dump("sortingOrder", &SpriteRenderer::sortingOrder);
+}
 
 // The drawn quad is laid out around the sprite's pivot, scaled (mirroring included) and turned
 // with the object; the bounds are the axis-aligned box around its four corners.

@@ -2,12 +2,24 @@
 
 #include "engine/ui_groups.h"
 #include "engine/utf8.h"
+#include "platform/operations.h"
 #include "platform/rich_text.h"
 #include "platform/ui.h"
 
 namespace farm {
 
+// --- Image ---
+
+void Image::Declare(Declaration<Image>& d) {
+    d.Dump("sprite", [](const Image& i, Json& v) { v = i.sprite ? i.sprite->name : ""; });
+    d.Dump("fillAmount", &Image::fillAmount);
+}
+
 // --- Text ---
+
+void Text::Declare(Declaration<Text>& d) {
+    d.Dump("text", &Text::text);
+}
 
 // Line breaks and inline sprites count as one character each, as the typing effect shows them.
 int Text::ParsedCharacterCount() const {
@@ -15,6 +27,10 @@ int Text::ParsedCharacterCount() const {
 }
 
 // --- Button ---
+
+void Button::Declare(Declaration<Button>& d) {
+    d.Dump("interactable", &Button::interactable);
+}
 
 void Button::Click() {
     if (!interactable || !isActiveAndEnabled() || !GroupsAllowInteraction(gameObject())) return;

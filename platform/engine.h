@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/declaration.h"
 #include "platform/event.h"
 #include "platform/handle.h"
 #include "platform/log.h"
@@ -72,6 +73,9 @@ class ComponentKind {
 };
 template <class T>
 class ComponentKindOf;
+/// Runs T's declaration on `engine` the first time a T is added to it.
+template <class T>
+void DeclareOnce(Engine& engine);
 }  // namespace detail
 
 /// Base of every component. Hooks are listed in the order the engine calls them within a frame;
@@ -245,6 +249,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
             c->cloner_ = [](const Component& from) -> std::shared_ptr<Component> {
                 return std::make_shared<T>(static_cast<const T&>(from));
             };
+        if constexpr (detail::Declared<T>) detail::DeclareOnce<T>(engine_);
         Attach(c, detail::ExecutionOrderOf<T>(), detail::TypeNameOf<T>());
         return ref;
     }
@@ -525,6 +530,12 @@ class Engine {
         return registry_.Require<T>();
     }
     const std::filesystem::path& dataDir() const { return dataDir_; }
+    /// What the component types added so far declared (operations, dump values).
+    const Declarations& declarations() const { return declarations_; }
+    /// Runs `declare` (the declaration of `declaring`) unless it ran on this engine before, and
+    /// notes that components of type `concrete` use it. Called by AddComponent.
+    void Declare(std::type_index concrete, std::type_index declaring,
+                 void (*declare)(Operations&, std::vector<DumpValue>&));
     /// Joins a subsystem to the frame loop (kept in the registry as well).
     template <class T>
     T& AddSystem(std::shared_ptr<T> system) {
@@ -582,6 +593,7 @@ class Engine {
     // Before everything that may hold a routine; it outlives the engine while frames are out.
     std::unique_ptr<detail::RoutineFramePool, detail::RoutineFramePoolRelease> routineFrames_;
     Registry registry_;
+    Declarations declarations_;
     std::filesystem::path dataDir_;
     std::shared_ptr<Clock> clock_;
     std::shared_ptr<SystemServices> system_;
@@ -666,6 +678,13 @@ class ComponentKindOf final : public ComponentKind {
     std::vector<Component*> owners;
 };
 }  // namespace detail
+
+template <class T>
+void detail::DeclareOnce(Engine& engine) {
+    if (engine.declarations().Knows(typeid(T))) return;
+    using X = DeclaringType<T>;
+    engine.Declare(typeid(T), typeid(X), &RunDeclare<X>);
+}
 
 template <class T>
 const std::vector<T*>& Engine::Enabled() {

@@ -1,6 +1,6 @@
 #pragma once
-// Public operations by name ("GameSettingsUI.ToggleMusic"): what the scene builders wire buttons
-// to, and what a scenario script may call. Each component type registers its own with Bind.
+// Public operations by name ("GameSettingsUI.ToggleMusic"): what a scenario script may call and
+// what data-driven wiring names. Each component type declares its own (platform/declaration.h).
 #include <functional>
 #include <map>
 #include <string>
@@ -13,12 +13,6 @@
 #include "platform/json.h"
 
 namespace farm {
-
-/// Names of an enumeration's values, for arguments given by name. Specialise per enum:
-///   template <> struct EnumNames<GameSettingsUI::GameLanguage> { static constexpr ... };
-/// with `static std::vector<std::string_view> names()` listing values 0, 1, 2... in order.
-template <class E>
-struct EnumNames;
 
 class Operations {
   public:
@@ -78,6 +72,11 @@ class Operations {
         e.on = [](GameObject& o) -> Component* { return o.GetComponent<T>(); };
         e.first = [](Engine& engine) -> Component* { return engine.FindFirst<T>(true); };
         Add(std::string(T::kTypeName) + "." + std::string(name), std::move(e));
+    }
+
+    /// Gives the hand-written operation `name` a form that returns a value.
+    void SetResultFn(const std::string& name, ResultFn fn) {
+        entries_[name].withResult = std::move(fn);
     }
 
     /// Converts one JSON argument; false when it does not fit.
@@ -201,5 +200,72 @@ class Operations {
 
     std::map<std::string, Entry, std::less<>> entries_;
 };
+
+template <class T>
+template <class R, class... A>
+void Declaration<T>::Operation(std::string_view name, R (T::*method)(A...)) {
+    ops_.Bind(name, method);
+}
+
+template <class T>
+template <class R, class... A>
+void Declaration<T>::Operation(std::string_view name, R (T::*method)(A...) const) {
+    ops_.Bind(name, method);
+}
+
+template <class T>
+template <class V>
+void Declaration<T>::Operation(std::string_view name, void (T::*plain)(), void (T::*withValue)(V)) {
+    Operation(name, [plain, withValue](T& target, const Json& args, std::string& error) {
+        size_t given = 0;
+        if (!Operations::CountArgs(args, 0, 1, given, error)) return false;
+        if (given == 0) {
+            (target.*plain)();
+            return true;
+        }
+        std::decay_t<V> value{};
+        std::string why;
+        if (!Operations::Convert(args[0], value, why)) {
+            error = "argument 1 " + why;
+            return false;
+        }
+        (target.*withValue)(value);
+        return true;
+    });
+}
+
+template <class T>
+void Declaration<T>::Operation(std::string_view name, Custom fn) {
+    ops_.AddFor<T>(name, [fn = std::move(fn)](Component& c, const Json& args, std::string& error) {
+        return fn(static_cast<T&>(c), args, error);
+    });
+}
+
+template <class T>
+void Declaration<T>::Query(std::string_view name, CustomQuery fn) {
+    ops_.AddFor<T>(name, [fn](Component& c, const Json& args, std::string& error) {
+        Json ignored;
+        return fn(static_cast<T&>(c), args, ignored, error);
+    });
+    ops_.SetResultFn(std::string(T::kTypeName) + "." + std::string(name),
+                     [fn](Component& c, const Json& args, Json& result, std::string& error) {
+                         return fn(static_cast<T&>(c), args, result, error);
+                     });
+}
+
+template <class T>
+template <class V>
+void Declaration<T>::Dump(std::string_view key, V T::*field) {
+    dump_.push_back({std::string(key), [field](const Component& c, Json& value) {
+                         value = static_cast<const T&>(c).*field;
+                     }});
+}
+
+template <class T>
+void Declaration<T>::Dump(std::string_view key, std::function<void(const T&, Json& value)> read) {
+    dump_.push_back({std::string(key), [read = std::move(read)](const Component& c, Json& value) {
+                         read(static_cast<const T&>(c), value);
+                     }});
+}
 
 }  // namespace farm

@@ -39,6 +39,7 @@ struct Bounds2D {
 class Rigidbody2D : public Component {
   public:
     static constexpr const char* kTypeName = "Rigidbody2D";
+    static void Declare(Declaration<Rigidbody2D>& d);
     enum class BodyType { Dynamic, Kinematic, Static };
     enum class Interpolation { None, Interpolate };
 
@@ -74,6 +75,8 @@ class Rigidbody2D : public Component {
 /// scaled by its world scale; a change is picked up before the next step.
 class Collider2D : public Component {
   public:
+    /// Every kind of collider shows the same values.
+    static void Declare(Declaration<Collider2D>& d);
     bool isTrigger = false;
     Vec2 offset;
     float friction = 0.4f;

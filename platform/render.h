@@ -120,6 +120,7 @@ class SortingLayers {
 class SpriteRenderer : public Component {
   public:
     static constexpr const char* kTypeName = "SpriteRenderer";
+    static void Declare(Declaration<SpriteRenderer>& d);
     SpriteRef sprite;
     Color color;
     bool flipX = false;

@@ -74,6 +74,7 @@ class RaycastFilter {
 class Image : public Graphic {
   public:
     static constexpr const char* kTypeName = "Image";
+    static void Declare(Declaration<Image>& d);
     /// Sliced keeps the sprite's border unstretched; without a border it draws as Simple.
     enum class Type { Simple, Filled, Sliced };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
@@ -87,6 +88,7 @@ class Image : public Graphic {
 class Text : public Graphic {
   public:
     static constexpr const char* kTypeName = "Text";
+    static void Declare(Declaration<Text>& d);
     enum class Align { Left, Center, Right };
     std::string text;
     float fontSize = 36;  ///< canvas units
@@ -104,6 +106,7 @@ class Text : public Graphic {
 class Button : public Component {
   public:
     static constexpr const char* kTypeName = "Button";
+    static void Declare(Declaration<Button>& d);
     bool interactable = true;
     Event<> onClick;
     /// Tint of the target graphic when not interactable.

@@ -4,7 +4,6 @@
 #include "animals/voice_animal_passive_income_runner.h"
 #include "barn/barn_operations.h"
 #include "core/boot.h"
-#include "core/core_operations.h"
 #include "effects/effects_operations.h"
 #include "farm/farm_operations.h"
 #include "scenes/main_scene.h"
@@ -41,7 +40,6 @@ void RegisterGameScenes(Engine& engine) {
 }
 
 void RegisterGameOperations(Operations& ops) {
-    RegisterCoreOperations(ops);
     RegisterUiOperations(ops);
     RegisterAnimalsOperations(ops);
     RegisterBarnOperations(ops);

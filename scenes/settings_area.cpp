@@ -104,10 +104,10 @@ void BuildSettingsArea(MainSceneContext& scene) {
     settings.socialUrlRuUa = kSocialUrlRuUa;
     settings.socialUrlOther = kSocialUrlOther;
 
-    WireClick(musicButton.button, settings, scene.ops, "GameSettingsUI.ToggleMusic");
-    WireClick(sfxButton.button, settings, scene.ops, "GameSettingsUI.ToggleSfx");
-    WireClick(languageButton.button, settings, scene.ops, "GameSettingsUI.NextLanguage");
-    WireClick(socialButton.button, settings, scene.ops, "GameSettingsUI.OpenSocialLink");
+    WireClick(musicButton.button, settings, &GameSettingsUI::ToggleMusic);
+    WireClick(sfxButton.button, settings, &GameSettingsUI::ToggleSfx);
+    WireClick(languageButton.button, settings, &GameSettingsUI::NextLanguage);
+    WireClick(socialButton.button, settings, &GameSettingsUI::OpenSocialLink);
 }
 
 }  // namespace farm

@@ -60,10 +60,11 @@ void BuildWalletArea(MainSceneContext& scene) {
     wallet.moneyText = &money;
     wallet.wheatText = &wheat;
     // Extra money or wheat for a rewarded video, the wallet's own amounts.
-    WireClick(BuildRewardButton(engine, money), wallet, scene.ops,
-              "CurrencyStorage.TryAddMoneyByReward");
-    WireClick(BuildRewardButton(engine, wheat), wallet, scene.ops,
-              "CurrencyStorage.TryAddWheatByReward");
+    using Plain = void (CurrencyStorage::*)();
+    WireClick(BuildRewardButton(engine, money), wallet,
+              static_cast<Plain>(&CurrencyStorage::TryAddMoneyByReward));
+    WireClick(BuildRewardButton(engine, wheat), wallet,
+              static_cast<Plain>(&CurrencyStorage::TryAddWheatByReward));
 }
 
 }  // namespace farm

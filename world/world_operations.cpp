@@ -75,23 +75,7 @@ void RegisterCameraOperations(Operations& ops) {
 
 }  // namespace
 
-// A body put somewhere at once (scripts place the player next to what they test).
-void RegisterBodyOperations(Operations& ops) {
-    ops.AddFor<Rigidbody2D>("SetPosition", [](Component& c, const Json& args, std::string& error) {
-        size_t n = 0;
-        float x = 0, y = 0;
-        if (!Operations::CountArgs(args, 2, 2, n, error)) return false;
-        if (!Operations::Convert(args[0], x) || !Operations::Convert(args[1], y)) {
-            error = "wants two numbers, x and y";
-            return false;
-        }
-        static_cast<Rigidbody2D&>(c).SetPosition({x, y});
-        return true;
-    });
-}
-
 void RegisterWorldOperations(Operations& ops) {
-    RegisterBodyOperations(ops);
     RegisterInteractionOperations(ops);
     RegisterCameraOperations(ops);
     ops.Bind("Fit", &FitRendererToCameraCover::Fit);

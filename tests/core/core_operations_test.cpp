@@ -1,4 +1,5 @@
-#include "core/core_operations.h"
+#include "core/game_settings_ui.h"
+#include "platform/operations.h"
 
 #include "core_fixture.h"
 #include "services/ad_mediator.h"
@@ -8,10 +9,9 @@ namespace {
 
 class CoreOperationsTest : public SettingsTest {
   protected:
-    CoreOperationsTest() { RegisterCoreOperations(ops); }
     /// Runs `name` on the first component of its type; false with `error` on bad arguments.
     bool Call(const std::string& name, Json args) {
-        const Operations::Entry* entry = ops.Find(name);
+        const Operations::Entry* entry = ops().Find(name);
         if (!entry) {
             error = "unknown";
             return false;
@@ -31,11 +31,13 @@ class CoreOperationsTest : public SettingsTest {
         });
     }
     CurrencyStorage& wallet() { return *engine().FindFirst<CurrencyStorage>(); }
-    Operations ops;
+    /// What the panel and the wallet declared once the scene holds them.
+    const Operations& ops() { return engine().Get<Operations>(); }
     std::string error;
 };
 
-TEST_F(CoreOperationsTest, EveryPublicOperationIsRegisteredForItsType) {
+TEST_F(CoreOperationsTest, EveryPublicOperationIsDeclaredForItsType) {
+    LaunchPanelAndWallet();
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"GameSettingsUI.ToggleMusic", "GameSettingsUI"},
         {"GameSettingsUI.ToggleSfx", "GameSettingsUI"},
@@ -60,11 +62,14 @@ TEST_F(CoreOperationsTest, EveryPublicOperationIsRegisteredForItsType) {
         {"CurrencyStorage.Load", "CurrencyStorage"},
     };
     for (const auto& [name, type] : expected) {
-        const Operations::Entry* entry = ops.Find(name);
+        const Operations::Entry* entry = ops().Find(name);
         ASSERT_NE(entry, nullptr) << name;
         EXPECT_EQ(entry->typeName, type) << name;
     }
-    EXPECT_EQ(ops.Names().size(), expected.size());
+    size_t declared = 0;
+    for (const std::string& name : ops().Names())
+        declared += name.starts_with("GameSettingsUI.") || name.starts_with("CurrencyStorage.");
+    EXPECT_EQ(declared, expected.size());
 }
 
 TEST_F(CoreOperationsTest, ALanguageArgumentIsTakenByNameOrValue) {
@@ -100,14 +105,14 @@ TEST_F(CoreOperationsTest, ALanguageOutsideTheEnumerationIsRefusedWithTheValidRa
 TEST_F(CoreOperationsTest, BoundOperationsHandBackWhatTheyReturn) {
     LaunchPanelAndWallet();
     wallet().SetMoney(10);
-    const Operations::Entry* spend = ops.Find("CurrencyStorage.SpendMoney");
+    const Operations::Entry* spend = ops().Find("CurrencyStorage.SpendMoney");
     ASSERT_NE(spend, nullptr);
     Json result;
     ASSERT_TRUE(Operations::Run(*spend, wallet(), Json::array({4}), result, error)) << error;
     EXPECT_EQ(result, Json(true));
     ASSERT_TRUE(Operations::Run(*spend, wallet(), Json::array({40}), result, error)) << error;
     EXPECT_EQ(result, Json(false));
-    const Operations::Entry* add = ops.Find("CurrencyStorage.AddMoney");
+    const Operations::Entry* add = ops().Find("CurrencyStorage.AddMoney");
     ASSERT_TRUE(Operations::Run(*add, wallet(), Json::array({1}), result, error)) << error;
     EXPECT_TRUE(result.is_null());
     EXPECT_FLOAT_EQ(wallet().Money(), 7);
