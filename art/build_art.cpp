@@ -151,13 +151,14 @@ void Upload(SDL_Renderer* renderer, std::vector<ArtPicture>& pictures, TextureSt
         if (p.picture) {
             sprite->width = p.picture->w;
             sprite->height = p.picture->h;
-            TexturePtr texture = MakeTexture(renderer, *p.picture);
+            const bool opaque = IsOpaque(*p.picture);
+            TexturePtr texture = MakeTexture(renderer, *p.picture, opaque);
             if (texture) {
                 // The software renderer keeps smoothly resized copies (ScaledTextures); its own
                 // linear scaling is slow.
                 SDL_SetTextureScaleMode(texture.get(),
                                         software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-                sprite->texture = textures.Add(std::move(texture), std::move(p.picture));
+                sprite->texture = textures.Add(std::move(texture), std::move(p.picture), opaque);
             }
         }
         if (sprite->texture < 0)

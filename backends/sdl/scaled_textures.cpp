@@ -1,6 +1,7 @@
 #include "backends/sdl/scaled_textures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "backends/sdl/texture_format.h"
@@ -9,12 +10,43 @@ namespace farm {
 
 namespace {
 
-/// Resizes with alpha premultiplied, so that transparent pixels do not bleed dark edges.
-SurfacePtr Resize(const SDL_Surface* picture, int w, int h) {
-    SurfacePtr src(
-        SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(picture), SDL_PIXELFORMAT_RGBA32, 0));
-    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-    if (!src || !out) return nullptr;
+/// x / 255 for x up to 255 * 255, without a division.
+constexpr int Div255(int x) {
+    return (x * 0x8081) >> 23;
+}
+
+/// min(255, c * 255 / a) by [a][c]: undoing premultiplied alpha without a division per channel.
+const std::array<Uint8, 256 * 256>& Unpremultiplied() {
+    static const auto table = [] {
+        std::array<Uint8, 256 * 256> t{};
+        for (int a = 1; a < 256; ++a)
+            for (int c = 0; c < 256; ++c)
+                t[a * 256 + c] = static_cast<Uint8>(std::min(255, c * 255 / a));
+        return t;
+    }();
+    return table;
+}
+
+/// Alpha is the fourth byte of these layouts; the colour bytes are treated alike.
+bool AlphaLast(Uint32 format) {
+    return format == SDL_PIXELFORMAT_RGBA32 || format == SDL_PIXELFORMAT_BGRA32;
+}
+
+/// Resizes with alpha premultiplied, so that transparent pixels do not bleed dark edges; an
+/// opaque picture is stretched as it is. The result keeps the picture's layout when alpha is
+/// its fourth byte (the art's ARGB), so that no conversion follows.
+SurfacePtr Resize(const SDL_Surface* picture, int w, int h, bool opaque) {
+    auto* source = const_cast<SDL_Surface*>(picture);
+    const Uint32 format = AlphaLast(picture->format->format)
+                              ? picture->format->format
+                              : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
+    if (!out) return nullptr;
+    if (opaque && format == picture->format->format)
+        return SDL_SoftStretchLinear(source, nullptr, out.get(), nullptr) == 0 ? std::move(out)
+                                                                               : nullptr;
+    SurfacePtr src(SDL_ConvertSurfaceFormat(source, format, 0));
+    if (!src) return nullptr;
     auto each = [](SDL_Surface& s, auto f) {
         for (int y = 0; y < s.h; ++y) {
             auto* row = static_cast<Uint8*>(s.pixels) + y * s.pitch;
@@ -22,12 +54,15 @@ SurfacePtr Resize(const SDL_Surface* picture, int w, int h) {
         }
     };
     each(*src, [](Uint8* p) {
-        for (int i = 0; i < 3; ++i) p[i] = static_cast<Uint8>(p[i] * p[3] / 255);
+        if (p[3] == 255) return;
+        for (int i = 0; i < 3; ++i) p[i] = static_cast<Uint8>(Div255(p[i] * p[3]));
     });
     if (SDL_SoftStretchLinear(src.get(), nullptr, out.get(), nullptr) != 0) return nullptr;
-    each(*out, [](Uint8* p) {
-        if (p[3] == 0) return;
-        for (int i = 0; i < 3; ++i) p[i] = static_cast<Uint8>(std::min(255, p[i] * 255 / p[3]));
+    const Uint8* undo = Unpremultiplied().data();
+    each(*out, [undo](Uint8* p) {
+        if (p[3] == 0 || p[3] == 255) return;
+        const Uint8* row = undo + p[3] * 256;
+        for (int i = 0; i < 3; ++i) p[i] = row[p[i]];
     });
     return out;
 }
@@ -95,10 +130,13 @@ bool ScaledTextures::SeenBefore(uint64_t key) {
 }
 
 TexturePtr ScaledTextures::Make(const Variant& v) const {
-    SurfacePtr resized = Resize(store_.Picture(v.id), v.width, v.height);
+    const bool opaque = store_.Opaque(v.id);
+    SurfacePtr resized = Resize(store_.Picture(v.id), v.width, v.height, opaque);
     if (!resized) return nullptr;
     Mirror(*resized, v.mirrorX, v.mirrorY);
-    TexturePtr upright = MakeTexture(renderer_, *resized);
+    // Stretching opaque pixels gives opaque pixels: no need to look.
+    TexturePtr upright =
+        opaque ? MakeTexture(renderer_, *resized, true) : MakeTexture(renderer_, *resized);
     if (!upright || std::fabs(v.angle) < 0.05f) return upright;
     return Turn(upright.get(), v);
 }

@@ -25,12 +25,20 @@ bool IsOpaque(SDL_Surface& picture) {
 }
 
 TexturePtr MakeTexture(SDL_Renderer* renderer, SDL_Surface& picture) {
-    bool opaque = IsOpaque(picture);
+    return MakeTexture(renderer, picture, IsOpaque(picture));
+}
+
+TexturePtr MakeTexture(SDL_Renderer* renderer, SDL_Surface& picture, bool opaque) {
     Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
     SurfacePtr converted;
     SDL_Surface* source = &picture;
     if (picture.format->format != format) {
-        converted.reset(SDL_ConvertSurfaceFormat(&picture, format, 0));
+        // An opaque ARGB picture is already XRGB in memory: read in place, not converted.
+        if (opaque && picture.format->format == SDL_PIXELFORMAT_ARGB8888)
+            converted.reset(SDL_CreateRGBSurfaceWithFormatFrom(
+                picture.pixels, picture.w, picture.h, 32, picture.pitch, SDL_PIXELFORMAT_RGB888));
+        else
+            converted.reset(SDL_ConvertSurfaceFormat(&picture, format, 0));
         if (!converted) return nullptr;
         source = converted.get();
     }

@@ -8,6 +8,8 @@ namespace farm {
 
 /// A texture of `picture`, blending when it has transparency; nullptr when SDL fails.
 TexturePtr MakeTexture(SDL_Renderer* renderer, SDL_Surface& picture);
+/// The same for a picture whose opacity the caller knows (IsOpaque), without scanning it again.
+TexturePtr MakeTexture(SDL_Renderer* renderer, SDL_Surface& picture, bool opaque);
 
 /// Every pixel is fully opaque.
 bool IsOpaque(SDL_Surface& picture);

@@ -5,8 +5,13 @@
 namespace farm {
 
 int TextureStore::Add(TexturePtr texture, SurfacePtr picture) {
-    if (!texture) return -1;
     bool opaque = picture && IsOpaque(*picture);
+    return Add(std::move(texture), std::move(picture), opaque);
+}
+
+int TextureStore::Add(TexturePtr texture, SurfacePtr picture, bool opaque) {
+    if (!texture) return -1;
+    opaque = opaque && picture;
     entries_.push_back({std::move(texture), std::move(picture), opaque});
     return static_cast<int>(entries_.size()) - 1;
 }

@@ -12,6 +12,8 @@ class TextureStore {
     /// Takes the texture and, when given, its picture; returns its id. A null texture gets no
     /// id (-1).
     int Add(TexturePtr texture, SurfacePtr picture = nullptr);
+    /// The same for a picture whose opacity the caller has found already.
+    int Add(TexturePtr texture, SurfacePtr picture, bool opaque);
     /// nullptr for an unknown id.
     SDL_Texture* Get(int id) const { return Has(id) ? entries_[id].texture.get() : nullptr; }
     /// The picture the texture was made from; nullptr when not kept.
