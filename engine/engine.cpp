@@ -233,8 +233,11 @@ GameObject* Engine::Find(std::string_view path) const {
 void Engine::Wake(Component& c) {
     if (c.awoken_ || c.destroyed_) return;
     c.awoken_ = true;
-    LiveEntry entry{c.executionOrder_, c.serial_, &c};
+    LiveEntry entry{c.executionOrder_, c.hooks_, c.serial_, &c};
     live_.insert(std::upper_bound(live_.begin(), live_.end(), entry, LiveBefore), entry);
+    if (c.hooks_ != 0 && !c.started_)
+        unstarted_.insert(std::upper_bound(unstarted_.begin(), unstarted_.end(), entry, LiveBefore),
+                          entry);
     c.Awake();
 }
 
@@ -306,11 +309,16 @@ void Engine::TearDown(Component& c) {
     StopRoutinesOf(c, true);
     if (c.awoken_) {
         c.awoken_ = false;
-        LiveEntry key{c.executionOrder_, c.serial_, &c};
+        LiveEntry key{c.executionOrder_, c.hooks_, c.serial_, &c};
         auto at = std::lower_bound(live_.begin(), live_.end(), key, LiveBefore);
         if (at != live_.end() && at->c == &c) {
             at->c = nullptr;
             ++liveHoles_;
+        }
+        auto waiting = std::lower_bound(unstarted_.begin(), unstarted_.end(), key, LiveBefore);
+        if (waiting != unstarted_.end() && waiting->c == &c) {
+            waiting->c = nullptr;
+            ++unstartedHoles_;
         }
         c.OnDestroy();
     }
@@ -429,9 +437,29 @@ void Engine::SnapshotLive() {
     for (const LiveEntry& e : live_) frame_.push_back(e.c);
 }
 
+// Most components override one frame hook or none: each hook walks only its own list, and the
+// lists are made from live_ alone, without reading the components.
+void Engine::SnapshotFrame() {
+    if (liveHoles_ > 0) {
+        std::erase_if(live_, [](const LiveEntry& e) { return e.c == nullptr; });
+        liveHoles_ = 0;
+    }
+    frameFixed_.clear();
+    frameUpdate_.clear();
+    frameLate_.clear();
+    for (const LiveEntry& e : live_) {
+        if (e.hooks & detail::kHookFixedUpdate) frameFixed_.push_back(e.c);
+        if (e.hooks & detail::kHookUpdate) frameUpdate_.push_back(e.c);
+        if (e.hooks & detail::kHookLateUpdate) frameLate_.push_back(e.c);
+    }
+    frameStart_.clear();
+    for (const LiveEntry& e : unstarted_)
+        if (e.c) frameStart_.push_back(e.c);
+}
+
 template <class F>
-void Engine::ForEachLive(F&& f) {
-    for (Component* c : frame_)
+void Engine::ForEachIn(const std::vector<Component*>& list, F&& f) {
+    for (Component* c : list)
         if (c->awoken_ && !c->destroyed_ && c->isActiveAndEnabled()) f(*c);
 }
 
@@ -449,21 +477,30 @@ void Engine::RunFrame(double realDelta) {
 
     phase_ = FramePhase::Input;
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame(*this);
-    SnapshotLive();
+    SnapshotFrame();
     phase_ = FramePhase::Start;
-    ForEachLive([](Component& c) {
-        if (!c.started_) {
-            c.started_ = true;
-            c.Start();
+    if (!frameStart_.empty()) {
+        bool started = false;
+        ForEachIn(frameStart_, [&started](Component& c) {
+            if (!c.started_) {
+                c.started_ = true;
+                started = true;
+                if (c.hooks_ & detail::kHookStart) c.Start();
+            }
+        });
+        if (started || unstartedHoles_ > 0) {
+            std::erase_if(unstarted_,
+                          [](const LiveEntry& e) { return e.c == nullptr || e.c->started_; });
+            unstartedHoles_ = 0;
         }
-    });
+    }
     phase_ = FramePhase::FixedSteps;
     fixedAccumulator_ += time_.deltaTime;
     while (fixedAccumulator_ >= time_.fixedDeltaTime) {
         fixedAccumulator_ -= time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
-        ForEachLive([](Component& c) {
+        ForEachIn(frameFixed_, [](Component& c) {
             if (c.started_) c.FixedUpdate();
         });
         for (size_t i = 0; i < systems_.size(); ++i)
@@ -474,18 +511,17 @@ void Engine::RunFrame(double realDelta) {
         time_.fixedDeltaTime > 0 ? static_cast<float>(fixedAccumulator_ / time_.fixedDeltaTime) : 0;
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterFixedSteps(*this);
     phase_ = FramePhase::Update;
-    ForEachLive([](Component& c) {
+    ForEachIn(frameUpdate_, [](Component& c) {
         if (c.started_) c.Update();
     });
     phase_ = FramePhase::Routines;
     RunScheduled();
     phase_ = FramePhase::LateUpdate;
-    ForEachLive([](Component& c) {
+    ForEachIn(frameLate_, [](Component& c) {
         if (c.started_) c.LateUpdate();
     });
     phase_ = FramePhase::Audio;
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame(*this);
-    frame_.clear();
     inFrame_ = false;
     phase_ = FramePhase::Cleanup;
     Settle();

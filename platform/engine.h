@@ -1,6 +1,7 @@
 #pragma once
 // The engine host as components see it: scene objects, components and their hooks, the scene,
 // routines, delayed calls, time, log and the engine's registry of process-wide services.
+#include <concepts>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -54,6 +55,14 @@ class SiblingList {
 };
 
 namespace detail {
+/// The per-frame hooks a component type overrides; the frame calls each only on those that do.
+enum FrameHook : uint8_t {
+    kHookStart = 1,
+    kHookFixedUpdate = 2,
+    kHookUpdate = 4,
+    kHookLateUpdate = 8,
+    kAllFrameHooks = 15,
+};
 class RoutineFramePool;
 struct RoutineFramePoolRelease {
     void operator()(RoutineFramePool* pool) const noexcept;
@@ -141,7 +150,7 @@ class Component : public std::enable_shared_from_this<Component> {
     Component() = default;
     /// Copies settings only: a clone starts unborn, owned by nobody.
     Component(const Component& o)
-        : std::enable_shared_from_this<Component>(), enabled_(o.enabled_) {}
+        : std::enable_shared_from_this<Component>(), enabled_(o.enabled_), hooks_(o.hooks_) {}
     Component& operator=(const Component&) = delete;
 
   private:
@@ -160,6 +169,8 @@ class Component : public std::enable_shared_from_this<Component> {
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
     bool destroyed_ = false;
+    // Which frame hooks the type overrides (all, unless AddComponent worked it out).
+    uint8_t hooks_ = detail::kAllFrameHooks;
     uint8_t kindChecked_ = 0;  // kinds this component was tested against
     uint8_t kindMember_ = 0;   // kinds it belongs to
     int32_t kindSlot_[detail::kMaxKinds] = {-1, -1, -1, -1, -1, -1, -1, -1};
@@ -179,6 +190,34 @@ constexpr const char* TypeNameOf() {
         return T::kTypeName;
     else
         return "Component";
+}
+// A hook T leaves alone is still Component's own: `&T::Update` has type void (Component::*)().
+// An override out of reach (private) or an overload counts as overriding.
+using PlainHook = void (Component::*)();
+template <class T>
+concept InheritsStart = requires {
+    { &T::Start } -> std::same_as<PlainHook>;
+};
+template <class T>
+concept InheritsFixedUpdate = requires {
+    { &T::FixedUpdate } -> std::same_as<PlainHook>;
+};
+template <class T>
+concept InheritsUpdate = requires {
+    { &T::Update } -> std::same_as<PlainHook>;
+};
+template <class T>
+concept InheritsLateUpdate = requires {
+    { &T::LateUpdate } -> std::same_as<PlainHook>;
+};
+template <class T>
+constexpr uint8_t FrameHooksOf() {
+    uint8_t hooks = 0;
+    if constexpr (!InheritsStart<T>) hooks |= kHookStart;
+    if constexpr (!InheritsFixedUpdate<T>) hooks |= kHookFixedUpdate;
+    if constexpr (!InheritsUpdate<T>) hooks |= kHookUpdate;
+    if constexpr (!InheritsLateUpdate<T>) hooks |= kHookLateUpdate;
+    return hooks;
 }
 }  // namespace detail
 
@@ -245,6 +284,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     T& AddComponent(Args&&... args) {
         auto c = std::make_shared<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        c->hooks_ = detail::FrameHooksOf<T>();
         if constexpr (std::is_copy_constructible_v<T>)
             c->cloner_ = [](const Component& from) -> std::shared_ptr<Component> {
                 return std::make_shared<T>(static_cast<const T&>(from));
@@ -576,9 +616,12 @@ class Engine {
     void Settle();
     void Compact();
     void StopRoutinesOf(const Component& c, bool includeInvokes);
+    /// Every live component, for the pause, focus and quit hooks.
     void SnapshotLive();
+    /// This frame's lists of the components each frame hook runs on.
+    void SnapshotFrame();
     template <class F>
-    void ForEachLive(F&& f);
+    void ForEachIn(const std::vector<Component*>& list, F&& f);
 
     RoutineId Schedule(Component& owner, Routine routine);
     RoutineId ScheduleCall(Component& owner, std::function<void()> fn, float seconds,
@@ -615,17 +658,23 @@ class Engine {
     // its place empty (c == nullptr) until the next frame closes the list up.
     struct LiveEntry {
         int order;
+        uint8_t hooks;  // the component's, kept here so a frame's lists read no component
         unsigned long long serial;
         Component* c;
     };
     std::vector<LiveEntry> live_;
+    // Awake components with a frame hook that have not started, in the order of live_.
+    std::vector<LiveEntry> unstarted_;
+    size_t unstartedHoles_ = 0;
     size_t liveHoles_ = 0;
     std::unordered_map<std::type_index, std::unique_ptr<detail::ComponentKind>> kinds_;
     std::vector<detail::ComponentKind*> kindList_;
     uint64_t structureChanges_ = 1;  // objects added or moved
     uint64_t poseVersions_ = 0;      // the last GameObject::WorldPose::version given
     uint64_t indexedAt_ = 0;         // structureChanges_ when SceneIndex last numbered
-    std::vector<Component*> frame_;  // this frame's snapshot of live_
+    std::vector<Component*> frame_;  // a snapshot of live_
+    // This frame's snapshots, each of the components that override the hook.
+    std::vector<Component*> frameStart_, frameFixed_, frameUpdate_, frameLate_;
     std::vector<std::weak_ptr<GameObject>> destroyObjects_;
     std::vector<std::weak_ptr<Component>> destroyComponents_;
     std::vector<std::weak_ptr<GameObject>> spareDestroyObjects_;  // see RunDestroyQueue
