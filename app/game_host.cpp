@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
+#include "backends/headless/approx_text_measurer.h"
 #include "backends/headless/null_audio_output.h"
 #include "engine/ui_events.h"
 #include "platform/audio.h"
 #include "platform/operations.h"
 #include "platform/render.h"
+#include "platform/text_metrics.h"
 #include "scenes/game_scenes.h"
 
 namespace farm {
@@ -17,6 +19,8 @@ GameHost::GameHost(HostOptions options) {
     Engine& e = *engine_;
     e.Get<Screen>() = Screen{options.screenWidth, options.screenHeight, options.touchScreen};
     InstallUiSystems(e);
+    // Without fonts until a window's renderer brings its own (in beforeStart).
+    e.Get<TextMetrics>().measurer = std::make_shared<ApproxTextMeasurer>();
     std::shared_ptr<AudioOutput> out = options.audioOut;
     if (!out) out = std::make_shared<NullAudioOutput>();
     e.AddSystem(std::make_shared<AudioMixer>(std::move(out)));

@@ -4,6 +4,7 @@
 #include "art/build_art.h"
 #include "backends/sdl/sdl_renderer.h"
 #include "backends/sdl/sdl_runtime_textures.h"
+#include "backends/sdl/sdl_text_measurer.h"
 #include "backends/sdl/sdl_window.h"
 #include "engine/draw_list.h"
 #include "platform/render.h"
@@ -28,6 +29,8 @@ class OffscreenDisplay final : public ScenarioDisplay {
         FinishArtCache(cache, engine.log());
         engine.Get<RuntimeTextures>().uploader =
             std::make_shared<SdlRuntimeTextures>(window_->renderer(), textures_);
+        engine.Get<TextMetrics>().measurer =
+            std::make_shared<SdlTextMeasurer>(FontFiles{}, engine.log());
         Screen& screen = engine.Get<Screen>();
         window_->OutputSize(screen.width, screen.height);
         renderer_ = std::make_unique<SdlRenderer>(window_->renderer(), textures_, engine.log());

@@ -16,6 +16,7 @@
 #include "backends/sdl/sdl_renderer.h"
 #include "backends/sdl/sdl_runtime_textures.h"
 #include "backends/sdl/sdl_system_services.h"
+#include "backends/sdl/sdl_text_measurer.h"
 #include "backends/sdl/sdl_window.h"
 #include "engine/draw_list.h"
 
@@ -74,6 +75,8 @@ int RunWindowed(const WindowOptions& options) {
                             engine.dataDir(), ArtPackPlaces());
         engine.Get<RuntimeTextures>().uploader =
             std::make_shared<SdlRuntimeTextures>(window->renderer(), textures);
+        engine.Get<TextMetrics>().measurer =
+            std::make_shared<SdlTextMeasurer>(FontFiles{}, engine.log());
     };
     GameHost game(std::move(host));
     Engine& engine = game.engine();

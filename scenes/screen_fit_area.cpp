@@ -1,5 +1,6 @@
 #include "scenes/areas.h"
 #include "scenes/ui_build.h"
+#include "ui/place_after_text.h"
 #include "ui/screen_layout.h"
 
 namespace farm {
@@ -55,6 +56,24 @@ class Placer {
     ScreenLayout& _layout;
 };
 
+/// Each counter's reward button stays clear of what follows it on the bar's row, whichever
+/// layout the window has.
+void KeepRewardButtonsClear(Engine& engine) {
+    constexpr const char* kRow[] = {"Canvas/TopBar/Money/Icon", "Canvas/TopBar/Money",
+                                    "Canvas/TopBar/Wheat/Icon", "Canvas/TopBar/Wheat",
+                                    "Canvas/SettingsPanel"};
+    for (const char* button :
+         {"Canvas/TopBar/Money/RewardButton", "Canvas/TopBar/Wheat/RewardButton"}) {
+        GameObject* object = engine.Find(button);
+        PlaceAfterText* place = object ? object->GetComponent<PlaceAfterText>() : nullptr;
+        if (!place) continue;
+        for (const char* path : kRow)
+            if (GameObject* other = engine.Find(path))
+                if (RectTransform* rect = other->GetComponent<RectTransform>())
+                    place->obstacles.emplace_back(rect);
+    }
+}
+
 }  // namespace
 
 void BuildScreenFit(MainSceneContext& scene) {
@@ -67,7 +86,9 @@ void BuildScreenFit(MainSceneContext& scene) {
     placer.Place("Canvas/Tutorial/TalkingForm",
                  {{0, 1}, {1, 1}, {0.5f, 1}, {0, -(kNarrowBarHeight + 20)}, {-40, kFormHeight}});
     placer.Pin("Canvas/InteractPrompt", {1, 0}, {-20, kPromptBottom});
-    placer.Place("Canvas/TipLine", {{0, 0}, {1, 0}, {0.5f, 0}, {0, kTipBottom}, {-40, kTipHeight}});
+    placer.Place("Canvas/TipSpace",
+                 {{0, 0}, {1, 0}, {0.5f, 0}, {0, kTipBottom}, {-40, kTipHeight}});
+    KeepRewardButtonsClear(scene.engine);
 }
 
 }  // namespace farm

@@ -4,6 +4,7 @@
 #include "scenes/ui_build.h"
 #include "scenes/wiring.h"
 #include "ui/error_ui.h"
+#include "ui/fit_to_text.h"
 #include "ui/global_sfx_mute_panels.h"
 #include "ui/notice_ui.h"
 
@@ -11,7 +12,8 @@ namespace farm {
 
 namespace {
 
-// The tip line runs along the bottom between the joystick and the interact button.
+// The tip line's space runs along the bottom between the joystick and the interact button; its
+// strip is as wide as the tip.
 constexpr float kTipLeft = 400;
 constexpr float kTipRight = 300;
 constexpr float kTipBottom = 12;
@@ -103,17 +105,23 @@ void BuildStatusOverlay(MainSceneContext& scene) {
 
 void BuildTipLine(MainSceneContext& scene) {
     Engine& engine = scene.engine;
-    GameObject& tip = MakeUi(engine, "TipLine", *scene.canvas,
-                             {{0, 0},
-                              {1, 0},
-                              {0.5f, 0},
-                              {(kTipLeft - kTipRight) / 2, kTipBottom},
-                              {-(kTipLeft + kTipRight), kTipHeight}});
+    const UiBox space{{0, 0},
+                      {1, 0},
+                      {0.5f, 0},
+                      {(kTipLeft - kTipRight) / 2, kTipBottom},
+                      {-(kTipLeft + kTipRight), kTipHeight}};
+    GameObject& free = MakeUi(engine, "TipSpace", *scene.canvas, space);
+    GameObject& tip = MakeUi(engine, "TipLine", *scene.canvas, space);
     // On an opaque strip: the grass under it is too busy to read white text on.
     AddImage(tip, "panel", palette::kPanel).raycastTarget = false;
-    // Wraps onto a second line where the window is narrow.
-    Text& label = AddText(tip, "", 30, Text::Align::Center, palette::kText);
+    auto& fit = tip.AddComponent<FitToText>();
+    GameObject& text =
+        MakeUi(engine, "Text", tip, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, fit.padding * -2.0f});
+    // Wraps onto more lines where the space is narrow.
+    Text& label = AddText(text, "", 30, Text::Align::Center, palette::kText);
     label.wrap = true;
+    fit.label = &label;
+    fit.area = free.GetComponent<RectTransform>();
     auto& notice = tip.AddComponent<NoticeUI>();
     notice.noticeText = &label;
     notice.notices = Tips();

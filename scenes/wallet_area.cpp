@@ -2,6 +2,7 @@
 #include "scenes/areas.h"
 #include "scenes/ui_build.h"
 #include "scenes/wiring.h"
+#include "ui/place_after_text.h"
 
 namespace farm {
 
@@ -26,8 +27,8 @@ Text& BuildCounter(Engine& engine, GameObject& topBar, const char* name, float x
     return label;
 }
 
-/// A rewarded-video button at the right end of a counter: "+" over the play sign. Inside the
-/// counter, so it moves wherever the counter is placed; five-digit amounts stay clear of it.
+/// A rewarded-video button just after a counter's figure: "+" over the play sign. Inside the
+/// counter, so it moves wherever the counter is placed, and placed again as the figure grows.
 Button& BuildRewardButton(Engine& engine, Text& counter) {
     GameObject& object =
         MakeUi(engine, "RewardButton", counter.gameObject(),
@@ -42,6 +43,7 @@ Button& BuildRewardButton(Engine& engine, Text& counter) {
     Text& sign = AddText(plus, "+", 40, Text::Align::Center, palette::kAmount);
     sign.bold = true;
     sign.raycastTarget = false;
+    object.AddComponent<PlaceAfterText>().label = &counter;
     return object.AddComponent<Button>();
 }
 

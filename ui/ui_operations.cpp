@@ -3,10 +3,12 @@
 #include <string>
 
 #include "ui/error_ui.h"
+#include "ui/fit_to_text.h"
 #include "ui/floating_fade_spawner.h"
 #include "ui/keep_view_width.h"
 #include "ui/notice_ui.h"
 #include "ui/panel_switcher.h"
+#include "ui/place_after_text.h"
 #include "ui/screen_layout.h"
 
 namespace farm {
@@ -46,6 +48,8 @@ void RegisterUiOperations(Operations& ops) {
 
     ops.Bind("IsNarrow", &ScreenLayout::IsNarrow);
     ops.Bind("SizeFor", &KeepViewWidth::SizeFor);
+    ops.Bind("Refresh", &PlaceAfterText::Refresh);
+    ops.Bind("Refresh", &FitToText::Refresh);
 }
 
 }  // namespace farm

@@ -55,10 +55,10 @@ TEST(GameScreenshotTest, OffscreenShotShowsTheGroundAndTheWalletFigures) {
     auto figure = [](SDL_Color c) { return c.r > 220 && c.g > 200 && c.b > 110 && c.b < 190; };
     EXPECT_GT(shot.Count(80, 20, 200, 90, figure), 150) << "money figure";
     EXPECT_GT(shot.Count(365, 20, 480, 90, figure), 150) << "wheat figure";
-    // Between the money figure and its rewarded-video button (from x 244) the bar is one flat
-    // colour: the grass does not show through it.
+    // Between the money's rewarded-video button (just after its figure, to x 170) and the wheat
+    // counter's icon (from x 305) the bar is one flat colour: the grass does not show through it.
     SDL_Color bar = shot.At(200, 15);
-    EXPECT_EQ(shot.Count(120, 2, 236, 90,
+    EXPECT_EQ(shot.Count(180, 2, 296, 90,
                          [&](SDL_Color c) {
                              return std::abs(c.r - bar.r) > 2 || std::abs(c.g - bar.g) > 2 ||
                                     std::abs(c.b - bar.b) > 2;

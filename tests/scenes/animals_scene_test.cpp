@@ -262,7 +262,7 @@ TEST_F(AnimalsSceneTest, TheStatusOverlayShowsOneFaceAtATimeAndItsButtonHidesIt)
 TEST_F(AnimalsSceneTest, TheTipLineShowsOneOfItsTipsInTheGameLanguage) {
     Launch("pt", true);
     auto& notice = component<NoticeUI>("Canvas/TipLine");
-    const std::string shown = Label("Canvas/TipLine");
+    const std::string shown = Label("Canvas/TipLine/Text");
     bool found = false;
     for (const auto& item : notice.notices) found |= item.portuguese == shown;
     EXPECT_TRUE(found) << shown;

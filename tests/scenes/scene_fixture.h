@@ -4,6 +4,7 @@
 
 #include "art/build_art.h"
 #include "art/sprite_names.h"
+#include "backends/headless/approx_text_measurer.h"
 #include "backends/local/local_services.h"
 #include "core/currency_storage.h"
 #include "core/game_settings_ui.h"
@@ -41,6 +42,7 @@ class SceneTest : public EngineTest {
             MarkTutorialPlayedThrough(engine().prefs());
         if (withPointers) InstallUiSystems(engine());
         InstallLocalServices(engine(), services);  // as the game host does
+        engine().Get<TextMetrics>().measurer = std::make_shared<ApproxTextMeasurer>();
         RegisterGameOperations(engine().Get<Operations>());
         RegisterGameScenes(engine());
         if (withArt)
