@@ -27,44 +27,38 @@ const std::array<Uint8, 256 * 256>& Unpremultiplied() {
     return table;
 }
 
-/// Alpha is the fourth byte of these layouts; the colour bytes are treated alike.
-bool AlphaLast(Uint32 format) {
-    return format == SDL_PIXELFORMAT_RGBA32 || format == SDL_PIXELFORMAT_BGRA32;
-}
+/// The layout the resizing works in: bytes B, G, R, A whatever the byte order, so that alpha
+/// is the fourth byte. On little-endian machines it is the art's own ARGB8888.
+constexpr Uint32 kWorkFormat = SDL_PIXELFORMAT_BGRA32;
 
-/// Resizes with alpha premultiplied, so that transparent pixels do not bleed dark edges; an
-/// opaque picture is stretched as it is. The result keeps the picture's layout when alpha is
-/// its fourth byte (the art's ARGB), so that no conversion follows.
-SurfacePtr Resize(const SDL_Surface* picture, int w, int h, bool opaque) {
+/// Stretches `picture` over `out` (kWorkFormat) with alpha premultiplied, so that transparent
+/// pixels do not bleed dark edges; an opaque picture in the work layout is read as it is.
+bool ResizeInto(const SDL_Surface* picture, SDL_Surface& out, bool opaque) {
     auto* source = const_cast<SDL_Surface*>(picture);
-    const Uint32 format = AlphaLast(picture->format->format)
-                              ? picture->format->format
-                              : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
-    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
-    if (!out) return nullptr;
-    if (opaque && format == picture->format->format)
-        return SDL_SoftStretchLinear(source, nullptr, out.get(), nullptr) == 0 ? std::move(out)
-                                                                               : nullptr;
-    SurfacePtr src(SDL_ConvertSurfaceFormat(source, format, 0));
-    if (!src) return nullptr;
+    if (opaque && picture->format->format == kWorkFormat)
+        return SDL_SoftStretchLinear(source, nullptr, &out, nullptr) == 0;
+    SurfacePtr src(SDL_ConvertSurfaceFormat(source, kWorkFormat, 0));
+    if (!src) return false;
     auto each = [](SDL_Surface& s, auto f) {
         for (int y = 0; y < s.h; ++y) {
             auto* row = static_cast<Uint8*>(s.pixels) + y * s.pitch;
             for (int x = 0; x < s.w; ++x) f(row + x * 4);
         }
     };
-    each(*src, [](Uint8* p) {
-        if (p[3] == 255) return;
-        for (int i = 0; i < 3; ++i) p[i] = static_cast<Uint8>(Div255(p[i] * p[3]));
-    });
-    if (SDL_SoftStretchLinear(src.get(), nullptr, out.get(), nullptr) != 0) return nullptr;
+    if (!opaque)
+        each(*src, [](Uint8* p) {
+            if (p[3] == 255) return;
+            for (int i = 0; i < 3; ++i) p[i] = static_cast<Uint8>(Div255(p[i] * p[3]));
+        });
+    if (SDL_SoftStretchLinear(src.get(), nullptr, &out, nullptr) != 0) return false;
+    if (opaque) return true;
     const Uint8* undo = Unpremultiplied().data();
-    each(*out, [undo](Uint8* p) {
+    each(out, [undo](Uint8* p) {
         if (p[3] == 0 || p[3] == 255) return;
         const Uint8* row = undo + p[3] * 256;
         for (int i = 0; i < 3; ++i) p[i] = row[p[i]];
     });
-    return out;
+    return true;
 }
 
 void Mirror(SDL_Surface& s, bool x, bool y) {
@@ -130,15 +124,38 @@ bool ScaledTextures::SeenBefore(uint64_t key) {
 }
 
 TexturePtr ScaledTextures::Make(const Variant& v) const {
+    const SDL_Surface* picture = store_.Picture(v.id);
     const bool opaque = store_.Opaque(v.id);
-    SurfacePtr resized = Resize(store_.Picture(v.id), v.width, v.height, opaque);
-    if (!resized) return nullptr;
-    Mirror(*resized, v.mirrorX, v.mirrorY);
-    // Stretching opaque pixels gives opaque pixels: no need to look.
-    TexturePtr upright =
-        opaque ? MakeTexture(renderer_, *resized, true) : MakeTexture(renderer_, *resized);
+    TexturePtr upright = ResizeInPlace(picture, v, opaque);
+    if (!upright) {
+        SurfacePtr resized(SDL_CreateRGBSurfaceWithFormat(0, v.width, v.height, 32, kWorkFormat));
+        if (!resized || !ResizeInto(picture, *resized, opaque)) return nullptr;
+        Mirror(*resized, v.mirrorX, v.mirrorY);
+        // Stretching opaque pixels gives opaque pixels: no need to look.
+        upright = MakeTexture(renderer_, *resized, opaque);
+    }
     if (!upright || std::fabs(v.angle) < 0.05f) return upright;
     return Turn(upright.get(), v);
+}
+
+TexturePtr ScaledTextures::ResizeInPlace(const SDL_Surface* picture, const Variant& v,
+                                         bool opaque) const {
+    // The texture's own pixels in the work layout (XRGB is ARGB with alpha left alone).
+    if (kWorkFormat != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+    TexturePtr texture(SDL_CreateTexture(renderer_,
+                                         opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, v.width, v.height));
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!texture || SDL_LockTexture(texture.get(), nullptr, &pixels, &pitch) != 0) return nullptr;
+    SurfacePtr view(
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, v.width, v.height, 32, pitch, kWorkFormat));
+    bool ok = view && ResizeInto(picture, *view, opaque);
+    if (ok) Mirror(*view, v.mirrorX, v.mirrorY);
+    SDL_UnlockTexture(texture.get());
+    if (!ok) return nullptr;
+    SDL_SetTextureBlendMode(texture.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return texture;
 }
 
 TexturePtr ScaledTextures::Turn(SDL_Texture* upright, const Variant& v) const {

@@ -52,6 +52,9 @@ class ScaledTextures {
     /// True when `key` was asked for recently; remembers it otherwise.
     bool SeenBefore(uint64_t key);
     TexturePtr Make(const Variant& v) const;
+    /// The upright copy stretched straight into a streaming texture's own pixels, with no
+    /// picture in between; nullptr when no such texture can be made and locked.
+    TexturePtr ResizeInPlace(const SDL_Surface* picture, const Variant& v, bool opaque) const;
     TexturePtr Turn(SDL_Texture* upright, const Variant& v) const;
 
     SDL_Renderer* renderer_;
