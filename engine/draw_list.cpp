@@ -9,17 +9,27 @@ namespace farm {
 
 namespace {
 
+struct SortKey {
+    int layer, order;
+    uint64_t scene;
+};
+
+inline bool Before(const SortKey& a, const SortKey& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.scene < b.scene;
+}
+
 void BuildSprites(Engine& engine, DrawLists& out) {
-    auto& renderers = out.scratch.renderers;
-    auto& keys = out.scratch.keys;
-    keys.clear();
+    auto& sources = out.scratch.sources;
     out.sprites.clear();
     // The enabled renderers as the engine keeps them, in last frame's drawing order while nobody
     // was enabled or disabled since: a still scene is found sorted and needs no sort.
     const uint64_t changes = engine.EnabledChanges<SpriteRenderer>();
     if (changes != out.scratch.listChanges) {
         const auto& enabled = engine.Enabled<SpriteRenderer>();
-        renderers.assign(enabled.begin(), enabled.end());
+        sources.clear();
+        for (const SpriteRenderer* r : enabled) sources.push_back({r, &r->gameObject()});
         out.scratch.listChanges = changes;
     }
     const SortingLayers& layers = engine.Get<SortingLayers>();
@@ -29,47 +39,67 @@ void BuildSprites(Engine& engine, DrawLists& out) {
     // changes.
     const std::string* lastName = nullptr;
     int lastLayer = 0;
+    SortKey last{};
+    bool sorted = true;
     // One pass over renderers and objects spread over the heap: the time goes in waiting for
     // memory, so the next ones are asked for ahead.
     constexpr size_t kAhead = 8;
-    const size_t n = renderers.size();
+    const size_t n = sources.size();
     for (size_t i = 0; i < n; ++i) {
-        if (i + 2 * kAhead < n) __builtin_prefetch(renderers[i + 2 * kAhead]);
-        if (i + kAhead < n) renderers[i + kAhead]->gameObject().PrefetchPose();
-        const SpriteRenderer& r = *renderers[i];
-        if (!r.sprite) continue;
+        if (i + kAhead < n) {
+            const auto& ahead = sources[i + kAhead];
+            __builtin_prefetch(&ahead.renderer->sprite);
+            __builtin_prefetch(&ahead.renderer->drawSize);
+            ahead.object->PrefetchPose();
+        }
+        const SpriteRenderer& r = *sources[i].renderer;
+        const Sprite* sprite = r.sprite.get();
+        if (!sprite) continue;
         if (!lastName || *lastName != r.sortingLayer) {
             lastName = &r.sortingLayer;
             lastLayer = layers.IndexOf(r.sortingLayer);
         }
-        const GameObject& o = r.gameObject();
-        keys.push_back(
-            {lastLayer, r.sortingOrder, engine.SceneIndex(o), static_cast<int>(items.size())});
+        const GameObject& o = *sources[i].object;
+        const SortKey key{lastLayer, r.sortingOrder, engine.SceneIndex(o)};
+        if (sorted && !items.empty() && !Before(last, key)) sorted = false;
+        last = key;
         const GameObject::WorldPose& pose = o.world();
-        Vec2 base = r.drawSize.x > 0 && r.drawSize.y > 0 ? r.drawSize : r.sprite->worldSize();
+        Vec2 base = r.drawSize.x > 0 && r.drawSize.y > 0 ? r.drawSize : sprite->worldSize();
         SpriteDrawItem& item = items.emplace_back();
         item.renderer = &r;
-        item.sprite = r.sprite.get();
+        item.sprite = sprite;
         item.position = pose.position;
         item.rotationZ = pose.eulerZ;
         item.size = {base.x * pose.scale.x, base.y * pose.scale.y};
-        item.pivot = r.sprite->pivot;
+        item.pivot = sprite->pivot;
         item.color = r.color;
         item.flipX = r.flipX;
         item.flipY = r.flipY;
     }
-    // The scene index makes every key unique: the order is the same whatever order they came in.
-    auto before = [](const auto& a, const auto& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.order != b.order) return a.order < b.order;
-        return a.scene < b.scene;
-    };
-    if (std::is_sorted(keys.begin(), keys.end(), before)) {
+    if (sorted) {
         std::swap(out.sprites, items);
         return;
     }
-    std::sort(keys.begin(), keys.end(), before);
+    // Something changed order: the keys again, sorted (the scene index makes every key unique,
+    // so the order is the same whatever order they came in), and the sources kept in the new
+    // order for the next frame.
+    auto& keys = out.scratch.keys;
+    keys.clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const SpriteRenderer& r = *items[i].renderer;
+        keys.push_back({layers.IndexOf(r.sortingLayer), r.sortingOrder,
+                        engine.SceneIndex(r.gameObject()), static_cast<int>(i)});
+    }
+    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+        return Before({a.layer, a.order, a.scene}, {b.layer, b.order, b.scene});
+    });
     for (const auto& key : keys) out.sprites.push_back(items[static_cast<size_t>(key.index)]);
+    if (out.sprites.size() != sources.size()) return;  // some draw nothing: keep the engine's order
+    auto& order = out.scratch.order;
+    order.clear();
+    for (const SpriteDrawItem& item : out.sprites)
+        order.push_back({item.renderer, &item.renderer->gameObject()});
+    std::swap(sources, order);
 }
 
 Color Tint(Color c, Color t) {
@@ -111,13 +141,6 @@ void BuildDrawLists(Engine& engine, DrawLists& out) {
     BuildSprites(engine, out);
     out.ui.clear();
     WalkUi(engine, out.scratch.canvases, [&out](const UiVisit& v) { AddUiItem(v, out); });
-    // Kept in drawing order for the next frame's check.
-    std::vector<SpriteRenderer*>& renderers = out.scratch.renderers;
-    if (out.scratch.order.size() < renderers.size()) out.scratch.order.resize(renderers.size());
-    size_t n = 0;
-    for (const SpriteDrawItem& item : out.sprites)
-        out.scratch.order[n++] = const_cast<SpriteRenderer*>(item.renderer);
-    if (n == renderers.size()) std::copy_n(out.scratch.order.begin(), n, renderers.begin());
 }
 
 }  // namespace farm

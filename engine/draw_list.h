@@ -52,12 +52,18 @@ struct DrawLists {
             uint64_t scene;
             int index;
         };
-        std::vector<SpriteRenderer*> renderers;  ///< last frame's drawing order
-        std::vector<SpriteRenderer*> order;
-        uint64_t listChanges =
-            ~0ull;  ///< of the engine's renderer list when `renderers` was filled
+        /// An enabled renderer and its object, so that the build reads the object's pose
+        /// without going through the renderer first.
+        struct SpriteSource {
+            const SpriteRenderer* renderer;
+            const GameObject* object;
+        };
+        std::vector<SpriteSource> sources;  ///< last frame's drawing order
+        std::vector<SpriteSource> order;
+        /// Of the engine's renderer list when `sources` was filled.
+        uint64_t listChanges = ~0ull;
         std::vector<SpriteKey> keys;
-        std::vector<SpriteDrawItem> items;  ///< in `renderers` order
+        std::vector<SpriteDrawItem> items;  ///< in `sources` order
         std::vector<Canvas*> canvases;
     } scratch;
 };

@@ -267,17 +267,14 @@ void Engine::ListEnabled(Component& c) {
     }
 }
 
-uint64_t Engine::SceneIndex(const GameObject& object) {
-    if (indexedAt_ != structureChanges_) {
-        indexedAt_ = structureChanges_;
-        uint64_t next = 0;
-        std::function<void(GameObject&)> number = [&](GameObject& o) {
-            o.sceneIndex_ = next++;
-            for (const auto& child : o.children()) number(*child);
-        };
-        for (const auto& root : roots()) number(*root);
-    }
-    return object.sceneIndex_;
+void Engine::NumberScene() {
+    indexedAt_ = structureChanges_;
+    uint64_t next = 0;
+    std::function<void(GameObject&)> number = [&](GameObject& o) {
+        o.sceneIndex_ = next++;
+        for (const auto& child : o.children()) number(*child);
+    };
+    for (const auto& root : roots()) number(*root);
 }
 
 void Engine::CollectSleeping(GameObject& o, std::vector<Component*>& out) {

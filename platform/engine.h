@@ -270,7 +270,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     };
     const WorldPose& world() const { return poseStale_ ? WorkOutPose() : pose_; }
     /// Asks the memory world() reads ahead of a walk over many objects.
-    void PrefetchPose() const { __builtin_prefetch(&pose_); }
+    void PrefetchPose() const {
+        __builtin_prefetch(&pose_);
+        __builtin_prefetch(&sceneIndex_);
+    }
     Vec3 position() const { return world().position; }
     void SetPosition(Vec3 world);
     Quat rotation() const { return world().rotation; }
@@ -515,7 +518,10 @@ class Engine {
     }
     /// The object's depth-first place in the scene (roots in order, each before its children):
     /// for sorting in scene order without walking the scene every frame.
-    uint64_t SceneIndex(const GameObject& object);
+    uint64_t SceneIndex(const GameObject& object) {
+        if (indexedAt_ != structureChanges_) NumberScene();
+        return object.sceneIndex_;
+    }
 
     // --- scenes ---
     using SceneBuilder = std::function<void(Engine&)>;
@@ -591,6 +597,7 @@ class Engine {
     struct Scheduled;
 
     void Adopt(std::shared_ptr<GameObject> object, GameObject* parent);
+    void NumberScene();
     void Wake(Component& c);
     void Enable(Component& c);
     void Disable(Component& c);

@@ -1,3 +1,4 @@
+#include <functional>
 
 #include "engine/draw_list.h"
 #include "tests/support/allocation_counter.h"
@@ -53,6 +54,54 @@ TEST_F(DrawListTest, SpritesSortByLayerThenOrderThenSceneOrder) {
     MakeSprite("G", "Default", 0, &a.gameObject());  // a child comes right after its parent
     MakeSprite("F", "NoSuchLayer", 0);               // unknown layers count as Default
     EXPECT_EQ(SpriteOrder(), (std::vector<std::string>{"B", "C", "A", "G", "E", "F", "D"}));
+}
+
+// The build starts from last frame's order and poses kept by the objects: after any change it
+// must give what a build from nothing gives, with every pose as the object reads it now.
+TEST_F(DrawListTest, KeptOrderAndPosesFollowChangesBetweenFrames) {
+    auto& a = MakeSprite("A");
+    auto& b = MakeSprite("B", "Ground", 2);
+    auto& c = MakeSprite("C", "Default", -1);
+    auto& d = MakeSprite("D", "Front");
+    auto& e = MakeSprite("E", "Default", 0, &a.gameObject());
+    auto& f = MakeSprite("F");
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"nothing", [] {}},
+        {"order raised", [&] { c.sortingOrder = 10; }},
+        {"layer changed", [&] { a.sortingLayer = "Front"; }},
+        {"moved under another parent", [&] { e.gameObject().SetParent(&b.gameObject()); }},
+        {"parent moved",
+         [&] {
+             b.gameObject().SetLocalPosition({3, -1, 0});
+         }},
+        {"parent turned", [&] { b.gameObject().SetLocalRotation(Quat::FromEulerZ(40)); }},
+        {"disabled", [&] { d.SetEnabled(false); }},
+        {"enabled again", [&] { d.SetEnabled(true); }},
+        {"sprite taken away", [&] { f.sprite = nullptr; }},
+        {"order raised while one draws nothing", [&] { a.sortingOrder = 10; }},
+        {"sprite back", [&] { f.sprite = sprite; }},
+        {"new sprite", [&] { MakeSprite("H", "Ground"); }},
+        {"object switched off", [&] { a.gameObject().SetActive(false); }},
+    };
+    for (const auto& step : changes) {
+        step.change();
+        const std::vector<std::string> kept = SpriteOrder();
+        DrawLists fresh;
+        BuildDrawLists(engine(), fresh);
+        std::vector<std::string> expected;
+        for (const auto& item : fresh.sprites)
+            expected.push_back(item.renderer->gameObject().name());
+        EXPECT_EQ(kept, expected) << step.name;
+        for (const auto& item : lists.sprites) {
+            const GameObject& o = item.renderer->gameObject();
+            EXPECT_EQ(item.position, o.position()) << step.name << ": " << o.name();
+            EXPECT_EQ(item.rotationZ, o.rotation().EulerZ()) << step.name << ": " << o.name();
+        }
+    }
+    EXPECT_EQ(SpriteOrder(), (std::vector<std::string>{"H", "B", "E", "F", "C", "D"}));
 }
 
 TEST_F(DrawListTest, HiddenSpritesAreLeftOut) {
