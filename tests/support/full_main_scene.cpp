@@ -61,17 +61,14 @@ std::vector<float> LoudNoise(int seconds) {
 
 FullMainScene::FullMainScene(const std::string& folderName,
                              std::function<void(Engine&)> beforeStart)
-    : dir_(std::filesystem::temp_directory_path() / folderName),
+    : dir_(folderName),
       clock_(std::make_shared<ManualClock>()),
       mic_(std::make_shared<TestMicrophone>()) {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-    std::filesystem::create_directories(dir_);
     mic_->UseClock(clock_);
     mic_->FeedSamples(LoudNoise(3600), kRate);  // an hour of shouting
 
     HostOptions options;
-    options.dataDir = dir_;
+    options.dataDir = dir_.path();
     options.clock = clock_;
     options.audioOut = std::make_shared<NullAudioOutput>();
     options.capture = mic_;
@@ -115,8 +112,6 @@ FullMainScene::FullMainScene(const std::string& folderName,
 FullMainScene::~FullMainScene() {
     host_->Quit();
     host_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
 }
 
 void FullMainScene::Frame() {

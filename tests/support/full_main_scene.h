@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/game_host.h"
+#include "tests/support/temp_dir.h"
 
 namespace farm {
 
@@ -43,7 +44,7 @@ class FullMainScene {
   private:
     void Check();
 
-    std::filesystem::path dir_;
+    TempDir dir_;  // first: removed once the host is gone
     std::shared_ptr<ManualClock> clock_;
     std::shared_ptr<TestMicrophone> mic_;
     std::unique_ptr<GameHost> host_;

@@ -13,9 +13,11 @@ namespace farm::test {
 
 class TempDir {
   public:
-    TempDir() {
+    /// A new folder "<prefix>-XXXXXX" in the temporary folder: never one that another test
+    /// program, run at the same time, also uses.
+    explicit TempDir(std::string_view prefix = "farm-test") {
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "farm-test-XXXXXX").string();
+            (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
