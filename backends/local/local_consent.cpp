@@ -4,11 +4,18 @@
 #include <sstream>
 
 #include "backends/local/local_services.h"
+#include "effects/button_script.h"
 #include "platform/json.h"
+#include "platform/render.h"
+#include "ui/palette.h"
+#include "ui/screen_layout.h"
 
 namespace farm {
 
 namespace {
+
+constexpr Vec2 kPanelSize{1100, 640};
+constexpr float kNarrowPanelHeight = 760;
 
 std::string_view StatusName(ConsentStatus s) {
     switch (s) {
@@ -52,21 +59,36 @@ const FormTexts& TextsFor(const std::string& lang) {
     return kTexts[0];
 }
 
-GameObject& MakeRect(Engine& engine, const char* name, GameObject& parent, Vec2 position,
-                     Vec2 size) {
+GameObject& MakeRect(Engine& engine, const char* name, GameObject& parent, Vec2 anchorMin,
+                     Vec2 anchorMax, Vec2 position, Vec2 size) {
     GameObject& object = engine.CreateObject(name, &parent);
     RectTransform& rect = object.AddComponent<RectTransform>();
+    rect.anchorMin = anchorMin;
+    rect.anchorMax = anchorMax;
     rect.anchoredPosition = position;
     rect.sizeDelta = size;
     return object;
 }
 
-Text& AddLabel(Engine& engine, GameObject& parent, const char* text, float size) {
+/// The game's rounded frame of that name, sliced so that its corners keep their size (a plain
+/// rectangle in the tint when the art is not drawn).
+Image& AddFrame(GameObject& object, const char* sprite, Color tint) {
+    Image& image = object.AddComponent<Image>();
+    image.sprite = object.engine().Get<SpriteLibrary>().Get(sprite);
+    if (image.sprite && image.sprite->border.any()) image.type = Image::Type::Sliced;
+    image.color = tint;
+    return image;
+}
+
+Text& AddLabel(Engine& engine, GameObject& parent, const char* text, float size, Color color,
+               bool bold) {
     GameObject& object = engine.CreateObject("Label", &parent);
     object.AddComponent<RectTransform>().Fill();
     Text& label = object.AddComponent<Text>();
     label.text = text;
     label.fontSize = size;
+    label.color = color;
+    label.bold = bold;
     return label;
 }
 
@@ -178,12 +200,18 @@ ConsentFormPanel& ConsentFormPanel::Create(Engine& engine, std::function<void(bo
     shadeImage.color = {0, 0, 0, 0.6f};
     shadeImage.raycastTarget = true;  // the game below takes no taps until the player answers
 
-    GameObject& panel = MakeRect(engine, "Panel", root, {0, 0}, {1100, 640});
-    panel.AddComponent<Image>().color = {0.96f, 0.93f, 0.86f, 1};
-    GameObject& title = MakeRect(engine, "Title", panel, {0, 220}, {1000, 100});
-    AddLabel(engine, title, t.title, 64).color = {0.2f, 0.14f, 0.08f, 1};
-    GameObject& body = MakeRect(engine, "Body", panel, {0, 40}, {960, 240});
-    AddLabel(engine, body, t.body, 40).color = {0.2f, 0.14f, 0.08f, 1};
+    // The game's own panel: the wooden frame, a bold title, white text, straw buttons.
+    GameObject& panel =
+        MakeRect(engine, "Panel", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kPanelSize);
+    AddFrame(panel, "panel", palette::kPanel);
+    // A phone held upright: across the screen less a margin, taller for the wrapped text.
+    root.AddComponent<ScreenLayout>().Place(
+        *panel.GetComponent<RectTransform>(),
+        {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-40, kNarrowPanelHeight}});
+    GameObject& title = MakeRect(engine, "Title", panel, {0, 1}, {1, 1}, {0, -90}, {-80, 100});
+    AddLabel(engine, title, t.title, 56, palette::kText, true);
+    GameObject& body = MakeRect(engine, "Body", panel, {0, 0}, {1, 1}, {0, 30}, {-120, -340});
+    AddLabel(engine, body, t.body, 40, palette::kText, false);
 
     ConsentFormPanel& form = root.AddComponent<ConsentFormPanel>();
     form.answered_ = std::move(answered);
@@ -193,18 +221,18 @@ ConsentFormPanel& ConsentFormPanel::Create(Engine& engine, std::function<void(bo
         const char* text;
         float x;
         bool accepted;
-        Color color;
     };
-    for (const Choice& c :
-         {Choice{"AcceptButton", t.accept, 240, true, {0.36f, 0.62f, 0.3f, 1}},
-          Choice{"DeclineButton", t.decline, -240, false, {0.6f, 0.6f, 0.6f, 1}}}) {
-        GameObject& button = MakeRect(engine, c.name, panel, {c.x, -200}, {400, 120});
-        button.AddComponent<Image>().color = c.color;
+    for (const Choice& c : {Choice{"AcceptButton", t.accept, 240, true},
+                            Choice{"DeclineButton", t.decline, -240, false}}) {
+        GameObject& button =
+            MakeRect(engine, c.name, panel, {0.5f, 0}, {0.5f, 0}, {c.x, 120}, {400, 120});
+        AddFrame(button, "button", palette::kButton);
         bool accepted = c.accepted;
         button.AddComponent<Button>().onClick.Add([self, accepted] {
             if (ConsentFormPanel* f = self.get()) f->Answer(accepted);
         });
-        AddLabel(engine, button, c.text, 48);
+        button.AddComponent<ButtonScript>();  // shrinks when pressed, as every game button
+        AddLabel(engine, button, c.text, 48, palette::kPanel, true);
     }
     return form;
 }

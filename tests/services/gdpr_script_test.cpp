@@ -1,10 +1,13 @@
 #include <fstream>
 
 #include "backends/local/local_consent.h"
+#include "effects/button_script.h"
 #include "engine/ui_events.h"
+#include "platform/render.h"
 #include "platform/ui.h"
 #include "services/gdpr_script.h"
 #include "services_fixture.h"
+#include "ui/palette.h"
 
 namespace farm::test {
 namespace {
@@ -87,6 +90,81 @@ TEST_F(GDPRScriptTest, AFirstStartIsAskedInTheDeviceLanguageAndTheAnswerIsKept) 
                   ConsentStatus::Obtained);
         EXPECT_EQ(Form(), nullptr);
         EXPECT_EQ(Count(LogLevel::Error, ""), 0);
+    }
+}
+
+Rect ScreenRectOf(GameObject& object) {
+    auto c = object.GetComponent<RectTransform>()->GetWorldCorners();
+    return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+}
+
+bool Within(const Rect& inner, const Rect& outer) {
+    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
+           inner.x + inner.width <= outer.x + outer.width + 0.5f &&
+           inner.y + inner.height <= outer.y + outer.height + 0.5f;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+TEST_F(GDPRScriptTest, TheFormWearsTheGamesFramesAndFitsEveryWindow) {
+    const Screen windows[] = {{1280, 720},  {2400, 1080}, {640, 360},
+                              {1080, 2400}, {600, 1000},  {360, 640}};
+    for (const Screen& window : windows) {
+        SCOPED_TRACE(std::to_string(window.width) + "x" + std::to_string(window.height));
+        std::filesystem::remove_all(dir_.path() / "consent");
+        Start();
+        // The game's rounded frames, as the art draws them: a border to keep at its size.
+        for (const char* name : {"panel", "button"}) {
+            auto sprite = std::make_shared<Sprite>();
+            sprite->name = name;
+            sprite->width = sprite->height = 96;
+            sprite->border = {24, 24, 24, 24};
+            engine().Get<SpriteLibrary>().Put(sprite);
+        }
+        engine().Get<Screen>() = window;
+        LocalServicesOptions options;
+        options.consentTestDevice = true;
+        local_ = &InstallLocalServices(engine(), options);
+        engine().CreateObject("Services").AddComponent<GDPRScript>();
+        Frames(4);
+        ASSERT_NE(Form(), nullptr);
+        Frames(1);  // the form's layout follows the window
+
+        GameObject& panel = *engine().Find("ConsentForm/Panel");
+        const Image& frame = *panel.GetComponent<Image>();
+        ASSERT_NE(frame.sprite, nullptr);
+        EXPECT_EQ(frame.sprite->name, "panel");
+        EXPECT_EQ(frame.type, Image::Type::Sliced);
+        EXPECT_EQ(frame.color, palette::kPanel);
+        EXPECT_EQ(engine().Find("ConsentForm/Panel/Title/Label")->GetComponent<Text>()->color,
+                  palette::kText);
+
+        const Rect screen{0, 0, float(window.width), float(window.height)};
+        const Rect box = ScreenRectOf(panel);
+        EXPECT_TRUE(Within(box, screen)) << "the panel stays on the screen";
+        const Rect body = ScreenRectOf(*engine().Find("ConsentForm/Panel/Body"));
+        EXPECT_TRUE(Within(ScreenRectOf(*engine().Find("ConsentForm/Panel/Title")), box));
+        EXPECT_TRUE(Within(body, box));
+        std::vector<Rect> buttons;
+        for (const char* name : {"AcceptButton", "DeclineButton"}) {
+            GameObject& button = *engine().Find(std::string("ConsentForm/Panel/") + name);
+            const Image& look = *button.GetComponent<Image>();
+            ASSERT_NE(look.sprite, nullptr) << name;
+            EXPECT_EQ(look.sprite->name, "button") << name;
+            EXPECT_EQ(look.type, Image::Type::Sliced) << name;
+            EXPECT_EQ(look.color, palette::kButton) << name;
+            EXPECT_EQ(button.Find("Label")->GetComponent<Text>()->color, palette::kPanel) << name;
+            EXPECT_NE(button.GetComponent<ButtonScript>(), nullptr)
+                << name << " shrinks when pressed";
+            const Rect r = ScreenRectOf(button);
+            EXPECT_TRUE(Within(r, box)) << name;
+            EXPECT_FALSE(Overlap(r, body)) << name;
+            for (const Rect& other : buttons) EXPECT_FALSE(Overlap(r, other)) << name;
+            buttons.push_back(r);
+        }
     }
 }
 
