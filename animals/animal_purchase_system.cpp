@@ -7,6 +7,7 @@
 #include "animals/voice_animal_recorder.h"
 #include "core/currency_storage.h"
 #include "platform/numbers.h"
+#include "platform/operations.h"
 #include "platform/storage.h"
 #include "services/ad_mediator.h"
 #include "ui/panel_switcher.h"
@@ -37,6 +38,19 @@ void SetActive(const Ref<GameObject>& object, bool active) {
 constexpr const char* kProgressGroup = "progress";
 
 }  // namespace
+
+void AnimalPurchaseSystem::Declare(Declaration<AnimalPurchaseSystem>& d) {
+    using S = AnimalPurchaseSystem;
+    d.Operation("ShowAnimal", &S::ShowAnimal);
+    d.Operation("BuySelectedAnimal", &S::BuySelectedAnimal);
+    d.Operation("OpenRecordForSelectedUnlockedAnimal", &S::OpenRecordForSelectedUnlockedAnimal);
+    d.Operation("RefreshSelectedUI", &S::RefreshSelectedUI);
+    d.Operation("AcceptAnimal", &S::AcceptAnimal);
+    d.Operation("IsUnlocked", &S::IsUnlocked);
+    d.Operation("UnlockedCount", &S::UnlockedCount);
+    d.Operation("HasPendingPurchase", &S::HasPendingPurchase);
+    d.Operation("GetDisplayName", &S::GetDisplayName);
+}
 
 // --- texts ---
 

@@ -23,6 +23,8 @@ class VoiceAnimalRecorder;
 class AnimalPurchaseSystem : public Component {
   public:
     static constexpr const char* kTypeName = "AnimalPurchaseSystem";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<AnimalPurchaseSystem>& d);
     using GameLanguage = GameSettingsUI::GameLanguage;
 
     static constexpr const char* UnlockKeyPrefix = "AnimalPurchaseSystem.Unlocked.";

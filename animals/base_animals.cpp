@@ -1,6 +1,12 @@
 #include "animals/base_animals.h"
+#include "platform/operations.h"
 
 namespace farm {
+
+void BaseAnimals::Declare(Declaration<BaseAnimals>& d) {
+    d.Operation("ActiveTablet", &BaseAnimals::ActiveTablet);
+    d.Operation("SelectAnimal", &BaseAnimals::SelectAnimal);
+}
 
 void BaseAnimals::ActiveTablet() {
     if (GameObject* o = objectRecordAnimal.get()) o->SetActive(false);

@@ -12,6 +12,8 @@ namespace farm {
 class BaseAnimals : public Component {
   public:
     static constexpr const char* kTypeName = "BaseAnimals";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<BaseAnimals>& d);
 
     Ref<Image> imgAnimal;
     std::vector<SpriteRef> spriteAnimal;

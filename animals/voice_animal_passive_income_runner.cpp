@@ -4,9 +4,38 @@
 
 #include "animals/voice_animal_keys.h"
 #include "core/currency_storage.h"
+#include "platform/operations.h"
 #include "platform/storage.h"
 
 namespace farm {
+
+void VoiceAnimalPassiveIncomeRunner::Declare(Declaration<VoiceAnimalPassiveIncomeRunner>& d) {
+    using P = VoiceAnimalPassiveIncomeRunner;
+    // The timer operations act on the one runner.
+    d.Operation("ResetAnimalTimer", [](P& runner, const Json& args, std::string& error) {
+        size_t given = 0;
+        if (!Operations::CountArgs(args, 2, 2, given, error)) return false;
+        VoiceAnimalType type{};
+        float seconds = 0;
+        if (!Operations::Convert(args[0], type) || !Operations::Convert(args[1], seconds)) {
+            error = "expects (type, seconds)";
+            return false;
+        }
+        P::ResetAnimalTimer(runner.engine(), type, seconds);
+        return true;
+    });
+    d.Operation("RemoveAnimalTimer", [](P& runner, const Json& args, std::string& error) {
+        size_t given = 0;
+        if (!Operations::CountArgs(args, 1, 1, given, error)) return false;
+        VoiceAnimalType type{};
+        if (!Operations::Convert(args[0], type)) {
+            error = "argument 1 is not an animal type";
+            return false;
+        }
+        P::RemoveAnimalTimer(runner.engine(), type);
+        return true;
+    });
+}
 
 Event<VoiceAnimalType, int>& VoiceAnimalPassiveIncomeRunner::RewardGranted(Engine& engine) {
     return engine.Get<Slot>().rewardGranted;

@@ -15,6 +15,8 @@ class CurrencyStorage;
 class VoiceAnimalPassiveIncomeRunner : public Component {
   public:
     static constexpr const char* kTypeName = "VoiceAnimalPassiveIncomeRunner";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<VoiceAnimalPassiveIncomeRunner>& d);
     static constexpr float DefaultIntervalSeconds = 10;
     static constexpr float MaxDeltaTimePerFrame = 0.25f;
     static constexpr int kMaxPayoutsPerFrame = 10;

@@ -6,6 +6,7 @@
 
 #include "animals/voice_file.h"
 #include "animals/voice_samples.h"
+#include "platform/operations.h"
 #include "platform/storage.h"
 
 namespace farm {
@@ -21,6 +22,27 @@ bool IsBlank(const std::string& text) {
 }
 
 }  // namespace
+
+void VoiceAnimalRecorder::Declare(Declaration<VoiceAnimalRecorder>& d) {
+    using R = VoiceAnimalRecorder;
+    d.Operation("Record", &R::Record);
+    d.Operation("PlayPreview", &R::PlayPreview);
+    d.Operation("Confirm", &R::Confirm);
+    d.Operation("CancelOverwriteSession", &R::CancelOverwriteSession);
+    // Scripts choose the animal being recorded as the shop does in code: by setting the public
+    // field `animalType`. Not one of the recorder's own operations.
+    d.Operation("SetAnimalType", [](R& recorder, const Json& args, std::string& error) {
+        size_t given = 0;
+        if (!Operations::CountArgs(args, 1, 1, given, error)) return false;
+        VoiceAnimalType type{};
+        if (!Operations::Convert(args[0], type) || !IsDefined(type)) {
+            error = "argument 1 is not an animal type (Dog..Elk or 0..14)";
+            return false;
+        }
+        recorder.animalType = type;
+        return true;
+    });
+}
 
 VoiceAnimalRecorder::VoiceAnimalRecorder(const VoiceAnimalRecorder& o)
     : Component(o),

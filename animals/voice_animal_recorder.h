@@ -17,6 +17,8 @@ namespace farm {
 class VoiceAnimalRecorder : public Component {
   public:
     static constexpr const char* kTypeName = "VoiceAnimalRecorder";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<VoiceAnimalRecorder>& d);
 
     /// The codec of the voice files.
     using ImaAdpcm = farm::ImaAdpcm;

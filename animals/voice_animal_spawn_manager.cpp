@@ -12,6 +12,7 @@
 #include "animals/voice_animal_speaker.h"
 #include "platform/input.h"
 #include "platform/numbers.h"
+#include "platform/operations.h"
 #include "platform/storage.h"
 #include "platform/ui.h"
 #include "ui/floating_fade_spawner.h"
@@ -41,6 +42,33 @@ float AngleBetween(Quat a, Quat b) {
 }
 
 }  // namespace
+
+void VoiceAnimalSpawnManager::Declare(Declaration<VoiceAnimalSpawnManager>& d) {
+    using M = VoiceAnimalSpawnManager;
+    d.Operation("TrySpawnAllFromSave", &M::TrySpawnAllFromSave);
+    d.Operation("TrySpawnFromLastSave", &M::TrySpawnFromLastSave);
+    d.Operation("StopCurrent", &M::StopCurrent);
+    // SpawnAndStart without a clip (a script has none): the voice comes from `savedClipPath`,
+    // or from the animal's stored path.
+    d.Operation("SpawnAndStart", [](M& manager, const Json& args, std::string& error) {
+        size_t given = 0;
+        if (!Operations::CountArgs(args, 5, 6, given, error)) return false;
+        VoiceAnimalType type{};
+        std::string name, path;
+        float interval = 0;
+        int money = 0;
+        bool reveal = false;
+        if (!Operations::Convert(args[0], type) || !IsDefined(type) ||
+            !Operations::Convert(args[1], name) || !Operations::Convert(args[2], interval) ||
+            !Operations::Convert(args[3], money) || !Operations::Convert(args[4], reveal) ||
+            (given == 6 && !Operations::Convert(args[5], path))) {
+            error = "expects (type, name, interval, money, reveal[, path])";
+            return false;
+        }
+        manager.SpawnAndStart(type, nullptr, name, interval, money, reveal, path);
+        return true;
+    });
+}
 
 VoiceAnimalSpawnManager::VoiceAnimalSpawnManager(const VoiceAnimalSpawnManager& o)
     : Component(o),

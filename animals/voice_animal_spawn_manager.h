@@ -24,6 +24,8 @@ class VoiceAnimalSpeaker;
 class VoiceAnimalSpawnManager : public Component {
   public:
     static constexpr const char* kTypeName = "VoiceAnimalSpawnManager";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<VoiceAnimalSpawnManager>& d);
     /// After the animals' own components: a drag that ends puts its animal down (or back) in
     /// the frame of the release, before the place is saved.
     static constexpr int kExecutionOrder = 100;

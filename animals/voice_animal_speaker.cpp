@@ -5,6 +5,7 @@
 
 #include "animals/player_lookup.h"
 #include "core/game_settings_ui.h"
+#include "platform/operations.h"
 #include "ui/clone_refs.h"
 #include "ui/global_sfx_mute_panels.h"
 
@@ -14,6 +15,14 @@ namespace {
 /// The return to full height after a clip.
 constexpr float kSpringBackSeconds = 0.06f;
 }  // namespace
+
+void VoiceAnimalSpeaker::Declare(Declaration<VoiceAnimalSpeaker>& d) {
+    d.Operation("StopSpeak", &VoiceAnimalSpeaker::StopSpeak);
+    // Read-only queries, for scenarios to keep with "result".
+    d.Operation("IsSpeaking", &VoiceAnimalSpeaker::IsSpeaking);
+    d.Operation("GetDistanceVolume", &VoiceAnimalSpeaker::GetDistanceVolume);
+    d.Operation("GetCurrentAudibleVolume", &VoiceAnimalSpeaker::GetCurrentAudibleVolume);
+}
 
 VoiceAnimalSpeaker::VoiceAnimalSpeaker(const VoiceAnimalSpeaker& o)
     : Component(o),

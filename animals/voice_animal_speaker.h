@@ -16,6 +16,8 @@ namespace farm {
 class VoiceAnimalSpeaker : public Component {
   public:
     static constexpr const char* kTypeName = "VoiceAnimalSpeaker";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<VoiceAnimalSpeaker>& d);
 
     // --- settings ---
     Ref<AudioSource> audioSource;        ///< found or added on creation

@@ -26,7 +26,6 @@ GameHost::GameHost(HostOptions options) {
     e.AddSystem(std::make_shared<AudioMixer>(std::move(out)));
     e.AddSystem(std::make_shared<Microphone>(options.capture, e.log()));
     InstallLocalServices(e, options.services);
-    RegisterGameOperations(e.Get<Operations>());
     RegisterGameScenes(e);
     if (options.beforeStart) options.beforeStart(e);
 }

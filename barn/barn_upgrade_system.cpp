@@ -5,6 +5,7 @@
 #include "barn/saw_mini_game.h"
 #include "core/currency_storage.h"
 #include "platform/numbers.h"
+#include "platform/operations.h"
 #include "platform/storage.h"
 #include "services/lite_analytics.h"
 
@@ -38,6 +39,21 @@ const char* BlockReasonName(BarnUpgradeSystem::BarnUpgradeBlockReason reason) {
 }
 
 }  // namespace
+
+void BarnUpgradeSystem::Declare(Declaration<BarnUpgradeSystem>& d) {
+    using B = BarnUpgradeSystem;
+    d.Operation("UpgradeBarn", &B::UpgradeBarn);
+    d.Operation("RefreshNow", &B::RefreshNow);
+    d.Operation("RefreshUI", &B::RefreshUI);
+    d.Operation("GetUpgradeBlockReason", &B::GetUpgradeBlockReason);
+    d.Operation("SetAnimals", &B::SetAnimals);
+    d.Operation("AddAnimals", &B::AddAnimals);
+    d.Operation("RemoveAnimals", &B::RemoveAnimals);
+    // Read-only queries, for scenarios to keep with "result".
+    d.Operation("CurrentBarnLevel", &B::CurrentBarnLevel);
+    d.Operation("MaxBarnLevel", &B::MaxBarnLevel);
+    d.Operation("CurrentAnimals", &B::CurrentAnimals);
+}
 
 // --- hooks ---
 

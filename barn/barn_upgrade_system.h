@@ -24,6 +24,8 @@ class SawMiniGame;
 class BarnUpgradeSystem : public Component {
   public:
     static constexpr const char* kTypeName = "BarnUpgradeSystem";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<BarnUpgradeSystem>& d);
     /// After the wallet has loaded, before the saw that follows this level.
     static constexpr int kExecutionOrder = 10;
 
@@ -130,6 +132,13 @@ class BarnUpgradeSystem : public Component {
     SawRecordCache _record;
     Subscription _upgradeClick;
     AnalyticsCatchUp _analyticsSync;
+};
+
+template <>
+struct EnumNames<BarnUpgradeSystem::BarnUpgradeBlockReason> {
+    static std::vector<std::string_view> names() {
+        return {"None", "NoNextLevel", "NoCurrencyStorage", "Money", "Wheat", "Animals", "Repair"};
+    }
 };
 
 }  // namespace farm

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "barn/barn_upgrade_system.h"
+#include "platform/operations.h"
 #include "platform/storage.h"
 
 namespace farm {
@@ -32,6 +33,18 @@ RectTransform* ParentRect(const RectTransform& rt) {
 }
 
 }  // namespace
+
+void SawMiniGame::Declare(Declaration<SawMiniGame>& d) {
+    using S = SawMiniGame;
+    d.Operation("SetBarnLevelAndReload", &S::SetBarnLevelAndReload);
+    d.Operation("ResetProgressForCurrentLevel", &S::ResetProgressForCurrentLevel);
+    d.Operation("FillByOneTap", &S::FillByOneTap);
+    d.Operation("ClearSavedProgress", &S::ClearSavedProgress);
+    d.Operation("SaveProgress", &S::SaveProgress);
+    d.Operation("CurrentBarnLevel", &S::CurrentBarnLevel);
+    d.Operation("IsFullyRepaired", &S::IsFullyRepaired);
+    d.Operation("GetNormalizedProgress", &S::GetNormalizedProgress);
+}
 
 // --- hooks ---
 

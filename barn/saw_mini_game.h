@@ -21,6 +21,8 @@ class BarnUpgradeSystem;
 class SawMiniGame : public Component, public PointerHandler {
   public:
     static constexpr const char* kTypeName = "SawMiniGame";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<SawMiniGame>& d);
     /// After the barn, whose level it follows, has read its own.
     static constexpr int kExecutionOrder = 20;
 

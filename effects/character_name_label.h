@@ -10,6 +10,8 @@ namespace farm {
 class CharacterNameLabel : public Component {
   public:
     static constexpr const char* kTypeName = "CharacterNameLabel";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<CharacterNameLabel>& d);
 
     Ref<Text> textMesh;  ///< default: the text label on this object
     Vec3 offset{0, 1.2f, 0};

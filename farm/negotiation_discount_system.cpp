@@ -1,4 +1,5 @@
 #include "farm/negotiation_discount_system.h"
+#include "platform/operations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,19 @@ namespace farm {
 namespace {
 using GameLanguage = GameSettingsUI::GameLanguage;
 }  // namespace
+
+void NegotiationDiscountSystem::Declare(Declaration<NegotiationDiscountSystem>& d) {
+    using N = NegotiationDiscountSystem;
+    d.Operation("Record", &N::Record);
+    d.Operation("ClearDiscount", &N::ClearDiscount);
+    d.Operation("CurrentDiscountPercent", &N::CurrentDiscountPercent);
+    d.Operation("LastAverageLoudness", &N::LastAverageLoudness);
+    d.Operation("GetDiscountedPrice", &N::GetDiscountedPrice);
+    d.Operation("GetPriceWithBonusPercent", &N::GetPriceWithBonusPercent);
+    d.Operation("GetNoneTierMaxLoudness", &N::GetNoneTierMaxLoudness);
+    d.Operation("GetLowTierMaxLoudness", &N::GetLowTierMaxLoudness);
+    d.Operation("GetMediumTierMaxLoudness", &N::GetMediumTierMaxLoudness);
+}
 
 // --- hooks ---
 

@@ -19,6 +19,8 @@ namespace farm {
 class NegotiationDiscountSystem : public Component {
   public:
     static constexpr const char* kTypeName = "NegotiationDiscountSystem";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<NegotiationDiscountSystem>& d);
 
     enum class DiscountTier { None = 0, Low = 1, Medium = 2, High = 3 };
     /// The trader's line: a finished negotiation of tier t answers t + 1.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/numbers.h"
+#include "platform/operations.h"
 #include "platform/storage.h"
 
 namespace farm {
@@ -38,6 +39,23 @@ const char* MaxText(GameLanguage lang) {
 }
 
 }  // namespace
+
+void TractorUpgradeSystem::Declare(Declaration<TractorUpgradeSystem>& d) {
+    using T = TractorUpgradeSystem;
+    d.Operation("UpgradeMotor", &T::UpgradeMotor);
+    d.Operation("UpgradeTires", &T::UpgradeTires);
+    d.Operation("UpgradeGasoline", &T::UpgradeGasoline);
+    d.Operation("UpgradeRadiator", &T::UpgradeRadiator);
+    // Read-only queries, for scenarios to keep with "result".
+    d.Operation("GetWheatPerHarvest", &T::GetWheatPerHarvest);
+    d.Operation("GetGrowTimeSeconds", &T::GetGrowTimeSeconds);
+    d.Operation("GetWheatBonus", &T::GetWheatBonus);
+    d.Operation("GetUpgradePrice", &T::GetUpgradePrice);
+    d.Operation("GetNeedProgressForTractorLevel", &T::GetNeedProgressForTractorLevel);
+    d.Operation("Refresh", &T::Refresh);
+    d.Operation("Save", &T::Save);
+    d.Operation("Load", &T::Load);
+}
 
 const std::string& TractorUpgradeSystem::TractorData::GetLocalizedName(GameLanguage lang) const {
     if (lang == GameLanguage::Portuguese && !IsBlank(namePt)) return namePt;

@@ -16,6 +16,8 @@ namespace farm {
 class TractorUpgradeSystem : public Component {
   public:
     static constexpr const char* kTypeName = "TractorUpgradeSystem";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<TractorUpgradeSystem>& d);
 
     static constexpr const char* TractorLevelKey = "Tractor_Level";
     static constexpr const char* MotorLevelKey = "Upgrade_Motor_Level";

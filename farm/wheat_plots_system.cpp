@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/numbers.h"
+#include "platform/operations.h"
 #include "platform/storage.h"
 #include "services/ad_mediator.h"
 
@@ -31,6 +32,26 @@ void SetTextIfDiffers(Text& label, std::string_view text) {
 }
 
 }  // namespace
+
+void WheatPlotsSystem::Declare(Declaration<WheatPlotsSystem>& d) {
+    using W = WheatPlotsSystem;
+    d.Operation("SelectedPlotIndex", &W::SelectedPlotIndex);
+    d.Operation("Interact", &W::Interact);
+    d.Operation("SelectPlot", &W::SelectPlot);
+    d.Operation("OpenSelectedWheatTimer", &W::OpenSelectedWheatTimer);
+    d.Operation("OpenWheatTimerForPlot", &W::OpenWheatTimerForPlot);
+    d.Operation("CloseWheatTimer", &W::CloseWheatTimer);
+    d.Operation("TrySkipSelectedWheatTimerByReward", &W::TrySkipSelectedWheatTimerByReward);
+    d.Operation("SkipSelectedWheatTimer", &W::SkipSelectedWheatTimer);
+    d.Operation("GetRewardAmount", &W::GetRewardAmount);
+    d.Operation("IsReady", &W::IsReady);
+    d.Operation("GetRemainingSeconds", &W::GetRemainingSeconds);
+    d.Operation("GetPlantPrice", &W::GetPlantPrice);
+    d.Operation("GetGrowSeconds", &W::GetGrowSeconds);
+    d.Operation("Save", &W::Save);
+    d.Operation("Load", &W::Load);
+    d.Operation("RefreshAll", &W::RefreshAll);
+}
 
 std::string WheatPlotsSystem::LocalizedText::Get(GameLanguage lang,
                                                  const std::string& fallback) const {

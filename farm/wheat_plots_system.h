@@ -21,6 +21,8 @@ namespace farm {
 class WheatPlotsSystem : public Component {
   public:
     static constexpr const char* kTypeName = "WheatPlotsSystem";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<WheatPlotsSystem>& d);
 
     enum class PlotState { Idle = 0, Growing = 1, Ready = 2 };
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/numbers.h"
+#include "platform/operations.h"
 
 namespace farm {
 
@@ -25,6 +26,11 @@ void SetNumber(const Ref<Text>& label, int64_t value) {
 }
 
 }  // namespace
+
+void WheatTradeSystem::Declare(Declaration<WheatTradeSystem>& d) {
+    d.Operation("Buy", &WheatTradeSystem::Buy);
+    d.Operation("Sell", &WheatTradeSystem::Sell);
+}
 
 void WheatTradeSystem::Awake() {
     if (!negotiationDiscountSystem)

@@ -15,6 +15,8 @@ namespace farm {
 class WheatTradeSystem : public Component {
   public:
     static constexpr const char* kTypeName = "WheatTradeSystem";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<WheatTradeSystem>& d);
 
     // --- settings ---
     Ref<CurrencyStorage> currencyStorage;

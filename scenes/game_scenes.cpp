@@ -1,20 +1,12 @@
 #include "scenes/game_scenes.h"
 
-#include "animals/animals_operations.h"
 #include "animals/voice_animal_passive_income_runner.h"
-#include "barn/barn_operations.h"
 #include "core/boot.h"
-#include "effects/effects_operations.h"
-#include "farm/farm_operations.h"
 #include "scenes/main_scene.h"
 #include "services/ad_mediator.h"
 #include "services/crash_reporter.h"
 #include "services/lite_analytics.h"
 #include "services/services_bootstrap.h"
-#include "services/services_operations.h"
-#include "tutorial/tutorial_operations.h"
-#include "ui/ui_operations.h"
-#include "world/world_operations.h"
 
 namespace farm {
 
@@ -37,17 +29,6 @@ void RegisterGameScenes(Engine& engine) {
     // The income runner outlives every scene: it is made once, before the first one.
     engine.beforeFirstSceneLoad.Add(
         [&engine] { VoiceAnimalPassiveIncomeRunner::Bootstrap(engine); });
-}
-
-void RegisterGameOperations(Operations& ops) {
-    RegisterUiOperations(ops);
-    RegisterAnimalsOperations(ops);
-    RegisterBarnOperations(ops);
-    RegisterFarmOperations(ops);
-    RegisterWorldOperations(ops);
-    RegisterTutorialOperations(ops);
-    RegisterEffectsOperations(ops);
-    RegisterServicesOperations(ops);
 }
 
 }  // namespace farm

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/operations.h"
 #include "platform/storage.h"
 #include "services/crash_reporter.h"
 #include "services/lite_analytics.h"
@@ -15,6 +16,11 @@ bool IsBlank(const std::string& s) {
 }
 
 }  // namespace
+
+void AdMediator::Declare(Declaration<AdMediator>& d) {
+    d.Operation("ShowReward", static_cast<void (AdMediator::*)()>(&AdMediator::ShowReward));
+    d.Operation("LoadBanner", &AdMediator::LoadBanner);
+}
 
 AdMediator* AdMediator::Instance(Engine& engine) {
     const Slot* slot = engine.registry().Find<Slot>();

@@ -13,6 +13,8 @@ namespace farm {
 class AdMediator : public Component {
   public:
     static constexpr const char* kTypeName = "AdMediator";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<AdMediator>& d);
     static constexpr const char* TotalSessionsKey = "ILP_TotalSessions";
     static constexpr const char* NotAvailableText = "[Rewarded] Видео ещё недоступно.";
 

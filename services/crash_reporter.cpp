@@ -2,11 +2,17 @@
 
 #include <stdexcept>
 
+#include "platform/operations.h"
 #include "platform/services.h"
 #include "services/service_task.h"
 #include "services/services_bootstrap.h"
 
 namespace farm {
+
+void CrashReporter::Declare(Declaration<CrashReporter>& d) {
+    d.Operation("Breadcrumb", &CrashReporter::Breadcrumb);
+    d.Operation("TestFatal", &CrashReporter::TestFatal);
+}
 
 CrashReporter* CrashReporter::I(Engine& engine) {
     const Slot* slot = engine.registry().Find<Slot>();

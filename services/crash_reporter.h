@@ -11,6 +11,8 @@ namespace farm {
 class CrashReporter : public Component {
   public:
     static constexpr const char* kTypeName = "CrashReporter";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<CrashReporter>& d);
 
     /// The single instance, or nullptr.
     static CrashReporter* I(Engine& engine);

@@ -4,12 +4,33 @@
 #include <cmath>
 #include <exception>
 
+#include "platform/operations.h"
 #include "platform/storage.h"
 #include "services/crash_reporter.h"
 #include "services/service_task.h"
 #include "services/services_bootstrap.h"
 
 namespace farm {
+
+void LiteAnalytics::Declare(Declaration<LiteAnalytics>& d) {
+    using A = LiteAnalytics;
+    d.Operation("ReachCheckpoint", &A::ReachCheckpoint);
+    d.Operation("TutorialStarted", &A::TutorialStarted);
+    d.Operation("TutorialStageReached", &A::TutorialStageReached);
+    d.Operation("TutorialCompleted", &A::TutorialCompleted);
+    d.Operation("TrackAnimalOwnedCount", &A::TrackAnimalOwnedCount);
+    d.Operation("TrackBarnLevel", &A::TrackBarnLevel);
+    d.Operation("TrackTractorPhase", &A::TrackTractorPhase);
+    d.Operation("TrackFirstWheatPlant", &A::TrackFirstWheatPlant);
+    d.Operation("TrackFirstWheatHarvest", &A::TrackFirstWheatHarvest);
+    d.Operation("TrackFirstWheatSell", &A::TrackFirstWheatSell);
+    d.Operation("TrackFirstTraderBuy", &A::TrackFirstTraderBuy);
+    d.Operation("TrackFirstAnimalPurchase", &A::TrackFirstAnimalPurchase);
+    d.Operation("TrackFirstAdReward", &A::TrackFirstAdReward);
+    d.Operation("TrackSceneOpen", &A::TrackSceneOpen);
+    d.Operation("SetUserId", &A::SetUserId);
+    d.Operation("TrackPanelOpen", &A::TrackPanelOpen);
+}
 
 LiteAnalytics* LiteAnalytics::I(Engine& engine) {
     const Slot* slot = engine.registry().Find<Slot>();

@@ -21,6 +21,8 @@ class ServiceTask;
 class LiteAnalytics : public Component {
   public:
     static constexpr const char* kTypeName = "LiteAnalytics";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<LiteAnalytics>& d);
 
     static constexpr const char* SessionCountKey = "la_sessions_total";
     static constexpr const char* OnceKeyPrefix = "la_once_";

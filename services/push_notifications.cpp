@@ -1,6 +1,7 @@
 #include "services/push_notifications.h"
 
 #include "platform/log.h"
+#include "platform/operations.h"
 #include "platform/storage.h"
 #include "services/service_task.h"
 #include "services/services_bootstrap.h"
@@ -17,6 +18,10 @@ std::string OneLine(std::string s) {
 }
 
 }  // namespace
+
+void PushNotifications::Declare(Declaration<PushNotifications>& d) {
+    d.Operation("Toggle", &PushNotifications::Toggle);
+}
 
 MessagingSdk* PushNotifications::Messaging() const {
     const ServiceSdks* sdks = engine().registry().Find<ServiceSdks>();

@@ -12,6 +12,8 @@ class ServiceTask;
 class PushNotifications : public Component {
   public:
     static constexpr const char* kTypeName = "PushNotifications";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<PushNotifications>& d);
     static constexpr const char* PrefKey = "fcm_enabled";
     static constexpr const char* NotificationPermission = "android.permission.POST_NOTIFICATIONS";
 

@@ -1,4 +1,5 @@
 #include "tutorial/tutorial_hole_overlay.h"
+#include "platform/operations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,77 @@ const int kHoleCenterId = Material::PropertyToID("_HoleCenter");
 const int kHoleRadiusId = Material::PropertyToID("_HoleRadius");
 
 }  // namespace
+
+void TutorialHoleOverlay::Declare(Declaration<TutorialHoleOverlay>& d) {
+    using H = TutorialHoleOverlay;
+    // A screen point or offset given as [x, y].
+    auto readVec2 = [](const Json& j, Vec2& out) {
+        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+        out = {j[0].get<float>(), j[1].get<float>()};
+        return true;
+    };
+    // The target by object path; "" or null clears it (no hole, every touch caught).
+    d.Operation("SetTarget", [readVec2](H& overlay, const Json& args, std::string& error) {
+        size_t given = 0;
+        if (!Operations::CountArgs(args, 1, 3, given, error)) return false;
+        RectTransform* target = nullptr;
+        if (!args[0].is_null()) {
+            std::string path;
+            if (!Operations::Convert(args[0], path)) {
+                error = "argument 1 (the target's path) has the wrong type";
+                return false;
+            }
+            if (!path.empty()) {
+                GameObject* o = overlay.engine().Find(path);
+                target = o ? o->GetComponent<RectTransform>() : nullptr;
+                if (!target) {
+                    error = "no UI rectangle at '" + path + "'";
+                    return false;
+                }
+            }
+        }
+        float padding = 0;
+        if (given >= 2 && !Operations::Convert(args[1], padding)) {
+            error = "argument 2 (padding) has the wrong type";
+            return false;
+        }
+        Vec2 offset;
+        if (given == 3 && !readVec2(args[2], offset)) {
+            error = "argument 3 (offset) is not [x, y]";
+            return false;
+        }
+        if (given == 1) overlay.SetTarget(target);
+        if (given == 2) overlay.SetTarget(target, padding);
+        if (given == 3) overlay.SetTarget(target, padding, offset);
+        return true;
+    });
+    d.Operation("SetOffset", [readVec2](H& overlay, const Json& args, std::string& error) {
+        size_t given = 0;
+        if (!Operations::CountArgs(args, 1, 1, given, error)) return false;
+        Vec2 offset;
+        if (!readVec2(args[0], offset)) {
+            error = "argument 1 (offset) is not [x, y]";
+            return false;
+        }
+        overlay.SetOffset(offset);
+        return true;
+    });
+    d.Operation("SetManualRadius", &H::SetManualRadius);
+    d.Operation("SetAutoRadius", &H::SetAutoRadius);
+    // A query with its answer, for scripts that check which touches pass.
+    d.Query("IsRaycastLocationValid",
+            [readVec2](H& overlay, const Json& args, Json& result, std::string& error) {
+                size_t given = 0;
+                if (!Operations::CountArgs(args, 1, 1, given, error)) return false;
+                Vec2 point;
+                if (!readVec2(args[0], point)) {
+                    error = "argument 1 (the screen point) is not [x, y]";
+                    return false;
+                }
+                result = overlay.IsRaycastLocationValid(point);
+                return true;
+            });
+}
 
 void TutorialHoleOverlay::Awake() {
     _canvas = gameObject().GetComponentInParent<Canvas>();

@@ -14,6 +14,8 @@ namespace farm {
 class TutorialHoleOverlay : public Component, public RaycastFilter {
   public:
     static constexpr const char* kTypeName = "TutorialHoleOverlay";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<TutorialHoleOverlay>& d);
 
     // --- settings ---
     /// Template of the overlay's material; the image's material when unset.

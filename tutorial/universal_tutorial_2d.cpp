@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/operations.h"
 #include "platform/storage.h"
 #include "tutorial/lite_analytics_progress.h"
 
@@ -16,6 +17,24 @@ using GameLanguage = UniversalTutorial2D::GameLanguage;
 constexpr int kMeasureAttempts = 8;
 
 }  // namespace
+
+void UniversalTutorial2D::Declare(Declaration<UniversalTutorial2D>& d) {
+    using U = UniversalTutorial2D;
+    d.Operation("StartTutorial", &U::StartTutorial);
+    d.Operation("RestartTutorial", &U::RestartTutorial);
+    d.Operation("OnTalkingFormPressed", &U::OnTalkingFormPressed);
+    d.Operation("SkipToLastText", &U::SkipToLastText);
+    d.Operation("CompleteCurrentStep", &U::CompleteCurrentStep);
+    d.Operation("CompleteStepById", &U::CompleteStepById);
+    d.Operation("IsCurrentStepId", &U::IsCurrentStepId);
+    d.Operation("AdvanceTutorialActs", &U::AdvanceTutorialActs);
+    d.Operation("ShowTutorialActs", &U::ShowTutorialActs);
+    d.Operation("HideTutorialActs", &U::HideTutorialActs);
+    d.Operation("ResetCompletedSteps", &U::ResetCompletedSteps);
+    d.Operation("ResetStartSetupProgress", &U::ResetStartSetupProgress);
+    d.Operation("ResetTutorialActsProgress", &U::ResetTutorialActsProgress);
+    d.Operation("ResetAllTutorialProgress", &U::ResetAllTutorialProgress);
+}
 
 // --- localized text ---
 

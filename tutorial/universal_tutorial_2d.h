@@ -24,6 +24,8 @@ class LiteAnalyticsProgress;
 class UniversalTutorial2D : public Component {
   public:
     static constexpr const char* kTypeName = "UniversalTutorial2D";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<UniversalTutorial2D>& d);
     /// The start setup writes the wallet's and the plots' records before they read them.
     static constexpr int kExecutionOrder = -100;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/operations.h"
 #include "platform/physics2d.h"
 #include "tutorial/universal_tutorial_2d.h"
 
@@ -23,6 +24,22 @@ bool Usable(const Collider2D* c) {
 }
 
 }  // namespace
+
+void UniversalTutorialApproachDetector::Declare(Declaration<UniversalTutorialApproachDetector>& d) {
+    using D = UniversalTutorialApproachDetector;
+    d.Operation("CurrentStageIndex", &D::CurrentStageIndex);
+    d.Operation("StagesCount", &D::StagesCount);
+    d.Operation("SetStage", &D::SetStage);
+    d.Operation("NextStage", &D::NextStage);
+    d.Operation("PreviousStage", &D::PreviousStage);
+    d.Operation("ResetStages", &D::ResetStages);
+    d.Operation("SetCurrentStageCanDetect", &D::SetCurrentStageCanDetect);
+    d.Operation("EnableCurrentStageDetect", &D::EnableCurrentStageDetect);
+    d.Operation("DisableCurrentStageDetect", &D::DisableCurrentStageDetect);
+    d.Operation("SetStageCanDetect", &D::SetStageCanDetect);
+    d.Operation("HasStages", &D::HasStages);
+    d.Operation("GetCurrentDistanceToPlayer", &D::GetCurrentDistanceToPlayer);
+}
 
 void UniversalTutorialApproachDetector::Awake() {
     _targetCollider = GetComponent<Collider2D>();

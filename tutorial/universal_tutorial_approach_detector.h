@@ -15,6 +15,8 @@ class UniversalTutorial2D;
 class UniversalTutorialApproachDetector : public Component {
   public:
     static constexpr const char* kTypeName = "UniversalTutorialApproachDetector";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<UniversalTutorialApproachDetector>& d);
 
     struct StageData {
         std::string tutorialStepId;

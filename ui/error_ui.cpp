@@ -1,4 +1,5 @@
 #include "ui/error_ui.h"
+#include "platform/operations.h"
 
 namespace farm {
 
@@ -7,6 +8,25 @@ void SetActive(const Ref<GameObject>& object, bool active) {
     if (GameObject* o = object.get()) o->SetActive(active);
 }
 }  // namespace
+
+void ErrorUI::Declare(Declaration<ErrorUI>& d) {
+    d.Operation("ShowLoading", &ErrorUI::ShowLoading);
+    // A button passes no message (an empty error text); a script may pass one.
+    d.Operation("ShowError", [](ErrorUI& ui, const Json& args, std::string& error) {
+        size_t given = 0;
+        if (!Operations::CountArgs(args, 0, 1, given, error)) return false;
+        std::string message;
+        if (given == 1 && !args[0].is_null() && !Operations::Convert(args[0], message)) {
+            error = "argument 1 has the wrong type";
+            return false;
+        }
+        ui.ShowError(std::move(message));
+        return true;
+    });
+    d.Operation("ShowCongratulation", &ErrorUI::ShowCongratulation);
+    d.Operation("ShowUpdate", &ErrorUI::ShowUpdate);
+    d.Operation("HideCheckAndReset", &ErrorUI::HideCheckAndReset);
+}
 
 ErrorUI* ErrorUI::Instance(Engine& engine) {
     const Slot* slot = engine.registry().Find<Slot>();

@@ -11,6 +11,8 @@ namespace farm {
 class ErrorUI : public Component {
   public:
     static constexpr const char* kTypeName = "ErrorUI";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<ErrorUI>& d);
 
     Ref<GameObject> objectCheck;  ///< the overlay's root, shown with every face
     Ref<GameObject> objectLoading;

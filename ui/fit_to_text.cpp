@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/operations.h"
 #include "ui/label_measure.h"
 
 namespace farm {
+
+void FitToText::Declare(Declaration<FitToText>& d) {
+    d.Operation("Refresh", &FitToText::Refresh);
+}
 
 void FitToText::LateUpdate() {
     const Text* text = label.get();

@@ -12,6 +12,8 @@ namespace farm {
 class FitToText : public Component {
   public:
     static constexpr const char* kTypeName = "FitToText";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<FitToText>& d);
 
     /// The text, on a child of this object (its rectangle is set here).
     Ref<Text> label;

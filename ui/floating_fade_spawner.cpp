@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/operations.h"
 #include "ui/clone_refs.h"
 
 namespace farm {
+
+void FloatingFadeSpawner::Declare(Declaration<FloatingFadeSpawner>& d) {
+    d.Operation("Spawn", &FloatingFadeSpawner::Spawn);
+}
 
 FloatingFadeSpawner::FloatingFadeSpawner(const FloatingFadeSpawner& o)
     : Component(o),

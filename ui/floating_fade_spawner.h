@@ -12,6 +12,8 @@ namespace farm {
 class FloatingFadeSpawner : public Component {
   public:
     static constexpr const char* kTypeName = "FloatingFadeSpawner";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<FloatingFadeSpawner>& d);
 
     /// The template to clone (holds a text label; may be a UI element). A hidden template is
     /// shown in its clones.

@@ -1,8 +1,13 @@
 #include "ui/keep_view_width.h"
+#include "platform/operations.h"
 
 #include <algorithm>
 
 namespace farm {
+
+void KeepViewWidth::Declare(Declaration<KeepViewWidth>& d) {
+    d.Operation("SizeFor", &KeepViewWidth::SizeFor);
+}
 
 float KeepViewWidth::SizeFor(float aspect) const {
     if (!(aspect > 0) || !(minWidth > 0)) return baseSize;

@@ -10,6 +10,8 @@ namespace farm {
 class KeepViewWidth : public Component {
   public:
     static constexpr const char* kTypeName = "KeepViewWidth";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<KeepViewWidth>& d);
 
     float minWidth = 9;  ///< the plots and their labels stay apart on a phone held upright
     /// The half height used whenever it already gives `minWidth`; the camera's on the first frame.

@@ -1,8 +1,13 @@
 #include "ui/notice_ui.h"
 
 #include "core/game_settings_ui.h"
+#include "platform/operations.h"
 
 namespace farm {
+
+void NoticeUI::Declare(Declaration<NoticeUI>& d) {
+    d.Operation("ShowRandomNotice", &NoticeUI::ShowRandomNotice);
+}
 
 NoticeUI::NoticeUI() : _random(std::random_device{}()) {}
 

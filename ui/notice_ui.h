@@ -12,6 +12,8 @@ namespace farm {
 class NoticeUI : public Component {
   public:
     static constexpr const char* kTypeName = "NoticeUI";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<NoticeUI>& d);
 
     struct NoticeItem {
         std::string english;

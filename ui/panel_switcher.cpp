@@ -1,4 +1,5 @@
 #include "ui/panel_switcher.h"
+#include "platform/operations.h"
 
 namespace farm {
 
@@ -8,6 +9,11 @@ void SetAll(const std::vector<Ref<GameObject>>& objects, bool active) {
         if (GameObject* object = o.get()) object->SetActive(active);
 }
 }  // namespace
+
+void PanelSwitcher::Declare(Declaration<PanelSwitcher>& d) {
+    d.Operation("ShowGroup", &PanelSwitcher::ShowGroup);
+    d.Operation("HideAll", &PanelSwitcher::HideAll);
+}
 
 void PanelSwitcher::ShowGroup(int groupIndex) {
     if (groupIndex < 0 || groupIndex >= static_cast<int>(groups.size())) return;

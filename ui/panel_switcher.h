@@ -9,6 +9,8 @@ namespace farm {
 class PanelSwitcher : public Component {
   public:
     static constexpr const char* kTypeName = "PanelSwitcher";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<PanelSwitcher>& d);
 
     struct PanelGroup {
         std::vector<Ref<GameObject>> objectsToEnable;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/operations.h"
 #include "ui/label_measure.h"
 
 namespace farm {
@@ -31,6 +32,10 @@ float TextStart(const Text& label, float labelWidth, float textWidth) {
 }
 
 }  // namespace
+
+void PlaceAfterText::Declare(Declaration<PlaceAfterText>& d) {
+    d.Operation("Refresh", &PlaceAfterText::Refresh);
+}
 
 float PlaceAfterText::RoomEnd(const Rect& labelRect) const {
     const GameObject* parent = label->gameObject().parent();

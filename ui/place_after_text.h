@@ -14,6 +14,8 @@ namespace farm {
 class PlaceAfterText : public Component {
   public:
     static constexpr const char* kTypeName = "PlaceAfterText";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<PlaceAfterText>& d);
 
     /// The text to follow; this object is its child, anchored at the label's left edge.
     Ref<Text> label;

@@ -1,5 +1,6 @@
 #include "ui/screen_layout.h"
 
+#include "platform/operations.h"
 #include "platform/render.h"
 
 namespace farm {
@@ -15,6 +16,10 @@ void Write(RectTransform& rect, const ScreenLayout::Box& box) {
 }
 
 }  // namespace
+
+void ScreenLayout::Declare(Declaration<ScreenLayout>& d) {
+    d.Operation("IsNarrow", &ScreenLayout::IsNarrow);
+}
 
 void ScreenLayout::Place(RectTransform& rect, const Box& narrow) {
     Box wide{rect.anchorMin, rect.anchorMax, rect.pivot, rect.anchoredPosition, rect.sizeDelta};

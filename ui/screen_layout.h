@@ -12,6 +12,8 @@ namespace farm {
 class ScreenLayout : public Component {
   public:
     static constexpr const char* kTypeName = "ScreenLayout";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<ScreenLayout>& d);
 
     /// Where an element sits in its parent, as on its RectTransform.
     struct Box {

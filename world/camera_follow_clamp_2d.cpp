@@ -3,9 +3,52 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/operations.h"
 #include "ui/clone_refs.h"
 
 namespace farm {
+
+void CameraFollowClamp2D::Declare(Declaration<CameraFollowClamp2D>& d) {
+    using C = CameraFollowClamp2D;
+    // Scene objects travel as their paths ("World/Player"); an unknown path is an error rather
+    // than the missing target the component would quietly ignore, so that a script's typo shows.
+    auto objectArg = [](Engine& engine, const Json& args, size_t index, GameObject*& out,
+                        std::string& error) {
+        if (!args[index].is_string()) {
+            error = "argument " + std::to_string(index + 1) + " must be an object path";
+            return false;
+        }
+        const std::string& path = args[index].get_ref<const std::string&>();
+        out = engine.Find(path);
+        if (!out) error = "no object at \"" + path + "\"";
+        return out != nullptr;
+    };
+    d.Operation("SetTarget", [objectArg](C& camera, const Json& args, std::string& error) {
+        size_t n = 0;
+        GameObject* o = nullptr;
+        if (!Operations::CountArgs(args, 1, 1, n, error) ||
+            !objectArg(camera.engine(), args, 0, o, error))
+            return false;
+        camera.SetTarget(o);
+        return true;
+    });
+    d.Operation("SetDefaultTarget", [objectArg](C& camera, const Json& args, std::string& error) {
+        size_t n = 0;
+        GameObject* o = nullptr;
+        bool useNow = false;
+        if (!Operations::CountArgs(args, 2, 2, n, error) ||
+            !objectArg(camera.engine(), args, 0, o, error))
+            return false;
+        if (!Operations::Convert(args[1], useNow)) {
+            error = "argument 2 has the wrong type";
+            return false;
+        }
+        camera.SetDefaultTarget(o, useNow);
+        return true;
+    });
+    d.Operation("RestoreDefaultTarget", &C::RestoreDefaultTarget);
+    d.Operation("SnapToCurrentTarget", &C::SnapToCurrentTarget);
+}
 
 void CameraFollowClamp2D::Awake() {
     _cam = GetComponent<Camera>();

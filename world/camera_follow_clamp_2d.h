@@ -8,6 +8,8 @@ namespace farm {
 class CameraFollowClamp2D : public Component {
   public:
     static constexpr const char* kTypeName = "CameraFollowClamp2D";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<CameraFollowClamp2D>& d);
 
     Ref<GameObject> target;
     float smooth = 10;  ///< follow stiffness, per second

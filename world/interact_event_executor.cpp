@@ -1,4 +1,5 @@
 #include "world/interact_event_executor.h"
+#include "platform/operations.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +13,10 @@ bool Blank(const std::string& s) {
 }
 
 }  // namespace
+
+void InteractEventExecutor::Declare(Declaration<InteractEventExecutor>& d) {
+    d.Operation("ExecuteActionByIndex", &InteractEventExecutor::ExecuteActionByIndex);
+}
 
 void InteractEventExecutor::ExecuteActionByIndex(int index) {
     if (index < 0 || index >= static_cast<int>(actions.size())) return;

@@ -12,6 +12,8 @@ namespace farm {
 class InteractEventExecutor : public Component {
   public:
     static constexpr const char* kTypeName = "InteractEventExecutor";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<InteractEventExecutor>& d);
 
     enum class ActionType {
         LoadScene = 0,

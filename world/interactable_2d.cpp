@@ -1,8 +1,22 @@
 #include "world/interactable_2d.h"
 
 #include "core/translation.h"
+#include "platform/operations.h"
 
 namespace farm {
+
+void Interactable2D::Declare(Declaration<Interactable2D>& d) {
+    using I = Interactable2D;
+    d.Operation("Interact", &I::Interact);
+    d.Operation("SetStage", &I::SetStage);
+    d.Operation("NextStage", &I::NextStage);
+    d.Operation("PreviousStage", &I::PreviousStage);
+    d.Operation("ResetStages", &I::ResetStages);
+    d.Operation("SetCurrentStageCanInteract", &I::SetCurrentStageCanInteract);
+    d.Operation("EnableCurrentStageInteract", &I::EnableCurrentStageInteract);
+    d.Operation("DisableCurrentStageInteract", &I::DisableCurrentStageInteract);
+    d.Operation("SetStageCanInteract", &I::SetStageCanInteract);
+}
 
 const std::string& Interactable2D::LocalizedText::Get(GameLanguage lang) const {
     return PickTranslation(lang, en, ru, es, pt);

@@ -14,6 +14,8 @@ namespace farm {
 class Interactable2D : public Component {
   public:
     static constexpr const char* kTypeName = "Interactable2D";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<Interactable2D>& d);
     using GameLanguage = GameSettingsUI::GameLanguage;
 
     struct LocalizedText {

@@ -1,9 +1,15 @@
 #include "world/player_interact_2d.h"
+#include "platform/operations.h"
 
 #include <algorithm>
 #include <span>
 
 namespace farm {
+
+void PlayerInteract2D::Declare(Declaration<PlayerInteract2D>& d) {
+    // The interact button's click, for wiring another button to it.
+    d.Operation("OnInteractButtonClicked", &PlayerInteract2D::OnInteractButtonClicked);
+}
 
 PlayerInteract2D::PlayerInteract2D(const PlayerInteract2D& o)
     : Component(o),

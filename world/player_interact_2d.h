@@ -14,6 +14,8 @@ namespace farm {
 class PlayerInteract2D : public Component {
   public:
     static constexpr const char* kTypeName = "PlayerInteract2D";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<PlayerInteract2D>& d);
 
     Ref<GameObject> checkPoint;  ///< centre of the search; the player's own position when unset
     float interactRadius = 1.25f;

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/operations.h"
 #include "ui/clone_refs.h"
 
 namespace farm {
+
+void FitRendererToCameraCover::Declare(Declaration<FitRendererToCameraCover>& d) {
+    d.Operation("Fit", &FitRendererToCameraCover::Fit);
+}
 
 void YSort::Awake() {
     if (!sr) sr = GetComponent<SpriteRenderer>();

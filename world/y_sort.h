@@ -25,6 +25,8 @@ class YSort : public Component {
 class FitRendererToCameraCover : public Component {
   public:
     static constexpr const char* kTypeName = "FitRendererToCameraCover";
+    /// Its operations for scripts and its values for the scene dump.
+    static void Declare(Declaration<FitRendererToCameraCover>& d);
 
     Ref<Camera> cam;           ///< the main camera when unset
     Ref<SpriteRenderer> rend;  ///< the one on this object when unset

@@ -140,7 +140,6 @@ void BM_MainSceneStartWithAnimals(benchmark::State& state) {
         auto clock = std::make_shared<ManualClock>();
         auto engine = std::make_unique<Engine>(
             Engine::Setup{.dataDir = data.dir, .clock = clock, .echoLog = false});
-        RegisterGameOperations(engine->Get<Operations>());
         RegisterGameScenes(*engine);
         engine->LoadScene("MainScene");
         engine->RunFrame(kFrame);
@@ -183,7 +182,6 @@ void BM_MainSceneFrameWithAnimals(benchmark::State& state) {
         engine.prefs().SetInt(animal_keys::Key(animal_keys::kMoney, type), 1);
     }
     engine.prefs().Flush();
-    RegisterGameOperations(engine.Get<Operations>());
     RegisterGameScenes(engine);
     engine.LoadScene("MainScene");
     // Past the first speeches' starts: every animal is in the middle of its 3 s voice.

@@ -1,5 +1,5 @@
 // The recorder's operations by name, as the panel's buttons and scripts call them.
-#include "animals/animals_operations.h"
+#include "platform/operations.h"
 #include "tests/animals/recorder_fixture.h"
 
 namespace farm::test {
@@ -7,16 +7,16 @@ namespace {
 
 class AnimalsOperationsTest : public RecorderTest {
   protected:
-    AnimalsOperationsTest() { RegisterAnimalsOperations(ops); }
     bool Call(const char* name, Json args, std::string& error) {
-        const Operations::Entry* e = ops.Find(name);
+        const Operations::Entry* e = ops().Find(name);
         if (!e) {
             error = "unknown";
             return false;
         }
         return e->fn(*recorder, args, error);
     }
-    Operations ops;
+    /// What the recorder declared when the fixture added it.
+    const Operations& ops() { return engine().Get<Operations>(); }
 };
 
 TEST_F(AnimalsOperationsTest, RecordPreviewConfirmAndCancelRunByName) {
@@ -30,7 +30,7 @@ TEST_F(AnimalsOperationsTest, RecordPreviewConfirmAndCancelRunByName) {
     EXPECT_EQ(confirmed.size(), 1u);
     ASSERT_TRUE(Call("VoiceAnimalRecorder.CancelOverwriteSession", Json::array(), error)) << error;
     EXPECT_EQ(recorder->LastClip(), nullptr);
-    EXPECT_EQ(ops.Find("VoiceAnimalRecorder.Record")->typeName, "VoiceAnimalRecorder");
+    EXPECT_EQ(ops().Find("VoiceAnimalRecorder.Record")->typeName, "VoiceAnimalRecorder");
 }
 
 TEST_F(AnimalsOperationsTest, SetAnimalTypeTakesANameOrAValue) {

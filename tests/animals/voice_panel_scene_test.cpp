@@ -13,7 +13,6 @@ class VoicePanelSceneTest : public EngineTest {
     VoicePanelSceneTest() {
         mic = std::make_shared<TestMicrophone>();
         engine().AddSystem(std::make_shared<Microphone>(mic, engine().log()));
-        RegisterGameOperations(engine().Get<Operations>());
         RegisterGameScenes(engine());
         engine().LoadScene("MainScene");
         Frames(1);

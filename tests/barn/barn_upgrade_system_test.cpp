@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "barn/barn_operations.h"
 #include "barn_fixture.h"
+#include "platform/operations.h"
 
 namespace farm::test {
 namespace {
@@ -236,8 +236,7 @@ TEST_F(BarnUpgrade, AnimalOperationsWriteTheShopsKey) {
 
 TEST_F(BarnUpgrade, ReadOnlyQueriesByNameReturnWhatTheComponentsRead) {
     Launch({1000, 100, 4, 0.75f, 2, 2});  // level 2 asks a fill of 1.5: half done
-    Operations ops;
-    RegisterBarnOperations(ops);
+    const Operations& ops = engine().Get<Operations>();
     struct Query {
         const char* name;
         Component* target;

@@ -3,7 +3,6 @@
 
 #include "effects/button_script.h"
 #include "effects/character_name_label.h"
-#include "effects/effects_operations.h"
 #include "effects/endless_z_rotation.h"
 #include "effects/popup_loop_2d.h"
 #include "platform/operations.h"
@@ -113,8 +112,7 @@ TEST_F(ButtonScriptTest, ASecondClickWithinTheAnimationDoesNotRestartIt) {
 }
 
 TEST_F(MotionEffectsTest, NameLabelFollowsItsCharacterAndStaysWhenItGoes) {
-    Operations ops;
-    RegisterEffectsOperations(ops);
+    const Operations& ops = engine().Get<Operations>();
     GameObject& cow = engine().CreateObject("Cow");
     cow.SetLocalPosition({1, 2, 0});
     GameObject& label = engine().CreateObject("CowName");

@@ -6,7 +6,6 @@ namespace {
 
 TEST_F(SceneTest, TheBootSceneLoadsTheMainSceneOnItsFirstFrame) {
     Start();
-    RegisterGameOperations(engine().Get<Operations>());
     RegisterGameScenes(engine());
     engine().LoadScene("Boot");
     EXPECT_EQ(engine().activeScene(), "Boot");

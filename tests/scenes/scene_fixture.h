@@ -43,7 +43,6 @@ class SceneTest : public EngineTest {
         if (withPointers) InstallUiSystems(engine());
         InstallLocalServices(engine(), services);  // as the game host does
         engine().Get<TextMetrics>().measurer = std::make_shared<ApproxTextMeasurer>();
-        RegisterGameOperations(engine().Get<Operations>());
         RegisterGameScenes(engine());
         if (withArt)
             for (const std::string& name : ArtSpriteNames()) {

@@ -3,7 +3,6 @@
 #include "platform/operations.h"
 #include "tests/ui/ui_fixture.h"
 #include "tutorial/tutorial_hole_overlay.h"
-#include "tutorial/tutorial_operations.h"
 
 namespace farm::test {
 namespace {
@@ -133,8 +132,7 @@ TEST_F(HoleOverlayTest, WithoutAMaterialNoHoleIsDrawnAndTheFilterKeepsItsFirstHo
 }
 
 TEST_F(HoleOverlayTest, OperationsByName) {
-    Operations ops;
-    RegisterTutorialOperations(ops);
+    const Operations& ops = engine().Get<Operations>();
     overlay->overlayMaterial = hole;
     Show();
     auto run = [&](const char* name, Json args, Json* result = nullptr) {

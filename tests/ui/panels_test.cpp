@@ -5,7 +5,6 @@
 #include "tests/engine/engine_fixture.h"
 #include "ui/error_ui.h"
 #include "ui/panel_switcher.h"
-#include "ui/ui_operations.h"
 
 namespace farm::test {
 namespace {
@@ -123,8 +122,7 @@ TEST_F(ErrorUITest, ShowErrorSetsTheMessageAndHideNotifiesAfterHidingAll) {
 }
 
 TEST_F(ErrorUITest, AnOperationWithoutMessageShowsAnEmptyErrorText) {
-    Operations ops;
-    RegisterUiOperations(ops);
+    const Operations& ops = engine().Get<Operations>();
     Overlay o = Build("Overlay");
     o.ui->ShowError("first");
     std::string error;
