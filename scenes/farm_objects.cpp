@@ -48,19 +48,17 @@ bool PlugPanel(Engine& engine, std::string_view path, GameObject& panel, int sta
     return true;
 }
 
-bool PlugOperation(Engine& engine, const Operations& ops, std::string_view path, int stage,
-                   Component& target, std::string_view name, Json args) {
+CallList* StageEvent(Engine& engine, std::string_view path, int stage) {
     InteractEventExecutor* ex = ExecutorAt(engine, path);
-    if (!ex) return false;
+    if (!ex) return nullptr;
     if (stage < 0 || stage >= static_cast<int>(ex->actions.size())) {
         engine.log().Error("Farm objects: " + std::string(path) + " has no stage " +
                            std::to_string(stage) + ".");
-        return false;
+        return nullptr;
     }
     auto& a = ex->actions[static_cast<size_t>(stage)];
     a.actionType = InteractEventExecutor::ActionType::InvokeEditorEvent;
-    return WireEvent(a.customEvent, std::string(path) + " stage " + std::to_string(stage), target,
-                     ops, name, std::move(args));
+    return &a.customEvent;
 }
 
 }  // namespace farm::farm_objects

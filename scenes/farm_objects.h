@@ -11,9 +11,9 @@
 
 #include "platform/engine.h"
 #include "platform/json.h"
+#include "scenes/wiring.h"
 
 namespace farm {
-class Operations;
 class Interactable2D;
 class InteractEventExecutor;
 }  // namespace farm
@@ -28,9 +28,19 @@ InteractEventExecutor* ExecutorAt(Engine& engine, std::string_view path);
 /// the stage is missing.
 bool PlugPanel(Engine& engine, std::string_view path, GameObject& panel, int stage = -1);
 
-/// Interaction in `stage` runs the operation `name` on `target` with `args` (checked as
-/// WireClick checks). The stage's action becomes an event that raises every plugged operation.
-bool PlugOperation(Engine& engine, const Operations& ops, std::string_view path, int stage,
-                   Component& target, std::string_view name, Json args = Json::array());
+/// The event list the action of `stage` raises (the action becomes one that raises it), or
+/// nullptr (with an error logged) when the object or the stage is missing.
+CallList* StageEvent(Engine& engine, std::string_view path, int stage);
+
+/// Interaction in `stage` calls `method` on `target` with `args` (checked when compiled, as
+/// WireClick is). False when the object or the stage is missing.
+template <class U, class M, class... A>
+bool PlugOperation(Engine& engine, std::string_view path, int stage, U& target, M method,
+                   A&&... args) {
+    CallList* event = StageEvent(engine, path, stage);
+    if (!event) return false;
+    WireEvent(*event, target, method, std::forward<A>(args)...);
+    return true;
+}
 
 }  // namespace farm::farm_objects

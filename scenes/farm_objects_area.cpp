@@ -109,9 +109,8 @@ void BuildObject(MainSceneContext& scene, const ObjectSpec& spec) {
         executor.actions.push_back(std::move(action));
     }
     for (size_t i = 0; i < interactable.stages.size(); ++i)
-        WireEvent(interactable.stages[i].onInteract,
-                  std::string(spec.path) + " stage " + std::to_string(i), executor, scene.ops,
-                  "InteractEventExecutor.ExecuteActionByIndex", Json::array({static_cast<int>(i)}));
+        WireEvent(interactable.stages[i].onInteract, executor,
+                  &InteractEventExecutor::ExecuteActionByIndex, static_cast<int>(i));
 }
 
 Vec2 Grow(Vec2 size) {

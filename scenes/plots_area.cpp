@@ -141,13 +141,10 @@ void PlugPlotStages(MainSceneContext& scene, WheatPlotsSystem& plots, int index)
         std::string(farm_layout::kPlotsPath) + "/Plot" + std::to_string(index + 1);
     GameObject* plot = scene.engine.Find(path);
     if (!plot || !plot->GetComponent<Interactable2D>()) return;  // a scene without the world
-    const Json args = Json::array({index});
-    farm_objects::PlugOperation(scene.engine, scene.ops, path, 0, plots,
-                                "WheatPlotsSystem.Interact", args);
-    farm_objects::PlugOperation(scene.engine, scene.ops, path, 1, plots,
-                                "WheatPlotsSystem.OpenWheatTimerForPlot", args);
-    farm_objects::PlugOperation(scene.engine, scene.ops, path, 2, plots,
-                                "WheatPlotsSystem.Interact", args);
+    using W = WheatPlotsSystem;
+    farm_objects::PlugOperation(scene.engine, path, 0, plots, &W::Interact, index);
+    farm_objects::PlugOperation(scene.engine, path, 1, plots, &W::OpenWheatTimerForPlot, index);
+    farm_objects::PlugOperation(scene.engine, path, 2, plots, &W::Interact, index);
 }
 
 void BuildTimerPanel(MainSceneContext& scene, WheatPlotsSystem& plots) {
@@ -204,7 +201,7 @@ void BuildTimerPanel(MainSceneContext& scene, WheatPlotsSystem& plots) {
 
     Button& skip = BuildButton(engine, panel, "SkipButton",
                                UiBox::Pinned({0.5f, 0}, {0, 30}, kSkipSize), "play", SkipCaption());
-    WireClick(skip, plots, scene.ops, "WheatPlotsSystem.TrySkipSelectedWheatTimerByReward");
+    WireClick(skip, plots, &WheatPlotsSystem::TrySkipSelectedWheatTimerByReward);
 
     GameObject& close =
         MakeUi(engine, "CloseButton", panel, UiBox::Pinned({1, 1}, {-16, -16}, kCloseSize));
@@ -212,7 +209,7 @@ void BuildTimerPanel(MainSceneContext& scene, WheatPlotsSystem& plots) {
     GameObject& cross =
         MakeUi(engine, "Caption", close, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
     AddText(cross, "X", 40, Text::Align::Center, palette::kPanel).bold = true;
-    WireClick(close.AddComponent<Button>(), plots, scene.ops, "WheatPlotsSystem.CloseWheatTimer");
+    WireClick(close.AddComponent<Button>(), plots, &WheatPlotsSystem::CloseWheatTimer);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ GameObject& BuildFace(MainSceneContext& scene, GameObject& check, ErrorUI& statu
         GameObject& caption =
             MakeUi(engine, "Caption", ok, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
         AddText(caption, "OK", 40, Text::Align::Center, palette::kPanel).bold = true;
-        WireClick(ok.AddComponent<Button>(), status, scene.ops, "ErrorUI.HideCheckAndReset");
+        WireClick(ok.AddComponent<Button>(), status, &ErrorUI::HideCheckAndReset);
     }
     return face;
 }

@@ -108,8 +108,8 @@ void BuildCatalogue(MainSceneContext& scene, GameObject& select, AnimalPurchaseS
                                   {{0, 1}, {0, 1}, {0, 1}, at, kCellSize});
         AddImage(cell, "button", palette::kButton);
         Button& button = cell.AddComponent<Button>();
-        WireClick(button, shop, scene.ops, "AnimalPurchaseSystem.ShowAnimal", Json::array({i}));
-        WireClick(button, tablet, scene.ops, "BaseAnimals.SelectAnimal", Json::array({i}));
+        WireClick(button, shop, &AnimalPurchaseSystem::ShowAnimal, i);
+        WireClick(button, tablet, &BaseAnimals::SelectAnimal, i);
 
         GameObject& portrait =
             MakeUi(engine, "Portrait", cell, UiBox::Pinned({0.5f, 1}, {0, -12}, kPortraitSize));
@@ -126,8 +126,8 @@ void BuildCatalogue(MainSceneContext& scene, GameObject& select, AnimalPurchaseS
         GameObject& rerecord =
             MakeUi(engine, "Rerecord", cell, UiBox::Pinned({1, 1}, {-6, -6}, kRerecordSize));
         AddImage(rerecord, sprite_names::kMic);
-        WireClick(rerecord.AddComponent<Button>(), shop, scene.ops,
-                  "AnimalPurchaseSystem.OpenRecordForSelectedUnlockedAnimal");
+        WireClick(rerecord.AddComponent<Button>(), shop,
+                  &AnimalPurchaseSystem::OpenRecordForSelectedUnlockedAnimal);
         rerecord.SetActive(false);
         shop.rerecordObjects.emplace_back(&rerecord);
 
@@ -217,7 +217,7 @@ void BuildCard(MainSceneContext& scene, GameObject& select, AnimalPurchaseSystem
     Button& buy = BuildCaptionButton(engine, card, "BuyButton",
                                      UiBox::Pinned({0.5f, 0}, {0, 12}, {340, 96}), {}, 40);
     shop.textBuy = buy.gameObject().Find("Caption")->GetComponent<Text>();
-    WireClick(buy, shop, scene.ops, "AnimalPurchaseSystem.BuySelectedAnimal");
+    WireClick(buy, shop, &AnimalPurchaseSystem::BuySelectedAnimal);
 }
 
 ShopParts BuildPanel(MainSceneContext& scene, AnimalPurchaseSystem& shop, BaseAnimals& tablet,
@@ -247,16 +247,16 @@ ShopParts BuildPanel(MainSceneContext& scene, AnimalPurchaseSystem& shop, BaseAn
     WireClick(
         BuildCaptionButton(engine, info, "BackButton", UiBox::Pinned({0.5f, 0}, {0, 40}, {300, 96}),
                            {"Back", "Назад", "Volver", "Voltar"}),
-        switcher, scene.ops, "PanelSwitcher.ShowGroup", Json::array({kGroupShop}));
+        switcher, &PanelSwitcher::ShowGroup, kGroupShop);
 
     WireClick(
         BuildCaptionButton(engine, panel, "InfoButton",
                            UiBox::Pinned({1, 1}, {-106, -16}, kCloseSize), {"?", "?", "?", "?"}),
-        switcher, scene.ops, "PanelSwitcher.ShowGroup", Json::array({kGroupInfo}));
+        switcher, &PanelSwitcher::ShowGroup, kGroupInfo);
     WireClick(
         BuildCaptionButton(engine, panel, "CloseButton",
                            UiBox::Pinned({1, 1}, {-16, -16}, kCloseSize), {"X", "X", "X", "X"}),
-        switcher, scene.ops, "PanelSwitcher.HideAll");
+        switcher, &PanelSwitcher::HideAll);
     return {panel, select, info};
 }
 
@@ -274,7 +274,7 @@ void JoinRecordPanel(MainSceneContext& scene, GameObject& recordPanel, AnimalPur
     tablet.objectRecordAnimal = &recordPanel;
     if (GameObject* close = recordPanel.Find("CloseButton"))
         if (Button* button = close->GetComponent<Button>())
-            WireClick(*button, tablet, scene.ops, "BaseAnimals.ActiveTablet");
+            WireClick(*button, tablet, &BaseAnimals::ActiveTablet);
     // A confirmed voice closes the panels: the new animal is shown on the farm.
     if (recorder)
         recorder->VoiceConfirmed.Add([target = Ref<PanelSwitcher>(&switcher)](VoiceAnimalType) {
@@ -284,8 +284,8 @@ void JoinRecordPanel(MainSceneContext& scene, GameObject& recordPanel, AnimalPur
 
 /// Walking up to the shop on the farm and pressing the interact button opens the catalogue.
 void PlugIntoTheShopStall(MainSceneContext& scene, PanelSwitcher& switcher) {
-    farm_objects::PlugOperation(scene.engine, scene.ops, farm_layout::kShopPath, 0, switcher,
-                                "PanelSwitcher.ShowGroup", Json::array({kGroupShop}));
+    farm_objects::PlugOperation(scene.engine, farm_layout::kShopPath, 0, switcher,
+                                &PanelSwitcher::ShowGroup, kGroupShop);
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ Text& BuildLabel(Engine& engine, GameObject& parent, const char* name, const UiB
 
 /// One branch row: caption, level, progress bar, price with its coin, buy button.
 void BuildBranch(MainSceneContext& scene, GameObject& panel, TractorUpgradeSystem& tractor,
-                 int type, const char* name, const char* operation) {
+                 int type, const char* name, void (TractorUpgradeSystem::*operation)()) {
     Engine& engine = scene.engine;
     const float y = kRowsTop - kRowPitch * static_cast<float>(type);
     GameObject& row =
@@ -126,7 +126,7 @@ void BuildBranch(MainSceneContext& scene, GameObject& panel, TractorUpgradeSyste
     texts::AddLocalized(buyCaption, BuyCaption());
     Button& button = buy.AddComponent<Button>();
     upgrade->button = &button;
-    WireClick(button, tractor, scene.ops, operation);
+    WireClick(button, tractor, operation);
 }
 
 /// The panel, hidden until the player opens it.
@@ -155,10 +155,11 @@ GameObject& BuildPanel(MainSceneContext& scene, TractorUpgradeSystem& tractor) {
     tractor.wheatBonusText =
         &BuildLabel(engine, bonus, "Amount", UiBox::Pinned({0, 0.5f}, {90, 0}, {150, 72}), 48);
 
-    BuildBranch(scene, panel, tractor, 0, "Motor", "TractorUpgradeSystem.UpgradeMotor");
-    BuildBranch(scene, panel, tractor, 1, "Tires", "TractorUpgradeSystem.UpgradeTires");
-    BuildBranch(scene, panel, tractor, 2, "Gasoline", "TractorUpgradeSystem.UpgradeGasoline");
-    BuildBranch(scene, panel, tractor, 3, "Radiator", "TractorUpgradeSystem.UpgradeRadiator");
+    using T = TractorUpgradeSystem;
+    BuildBranch(scene, panel, tractor, 0, "Motor", &T::UpgradeMotor);
+    BuildBranch(scene, panel, tractor, 1, "Tires", &T::UpgradeTires);
+    BuildBranch(scene, panel, tractor, 2, "Gasoline", &T::UpgradeGasoline);
+    BuildBranch(scene, panel, tractor, 3, "Radiator", &T::UpgradeRadiator);
 
     GameObject& close =
         MakeUi(engine, "CloseButton", panel, UiBox::Pinned({1, 1}, {-16, -16}, kCloseSize));

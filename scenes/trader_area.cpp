@@ -117,7 +117,7 @@ void BuildHaggling(MainSceneContext& scene, GameObject& panel, NegotiationDiscou
     AddCaption(engine, haggle, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {36, 0}, {-90, 0}}, 34,
                HaggleCaption(), palette::kText);
     Button& button = haggle.AddComponent<Button>();
-    WireClick(button, n, scene.ops, "NegotiationDiscountSystem.Record");
+    WireClick(button, n, &NegotiationDiscountSystem::Record);
     n.negotiationButton = &button;
     n.negotiationButtonImage = &background;
     n.negotiationStateText = &BuildLabel(engine, panel, "NegotiationState",
@@ -172,8 +172,8 @@ void BuildTrade(MainSceneContext& scene, GameObject& panel, NegotiationDiscountS
     trade.amountInput = &input;
 
     // A trade row: the price with its coin, a sale mark, the button.
-    auto row = [&](const char* name, float y, Translations label, const char* mark, const char* op,
-                   Ref<Text>& priceText, Ref<GameObject>& sale) {
+    auto row = [&](const char* name, float y, Translations label, const char* mark,
+                   void (WheatTradeSystem::*op)(), Ref<Text>& priceText, Ref<GameObject>& sale) {
         GameObject& r = MakeUi(engine, name, panel, UiBox::Pinned({0, 1}, {420, y}, {760, 110}));
         AddImage(r, "panel", palette::kBar).raycastTarget = false;
         GameObject& coin = MakeUi(engine, "Coin", r, UiBox::Pinned({0, 0.5f}, {20, 0}, {60, 60}));
@@ -183,12 +183,12 @@ void BuildTrade(MainSceneContext& scene, GameObject& panel, NegotiationDiscountS
         sale = &BuildSaleMark(engine, r, mark, UiBox::Pinned({0, 0.5f}, {330, 0}, {120, 64}), n);
         Button& b = BuildButton(engine, r, "Button", UiBox::Pinned({1, 0.5f}, {-14, 0}, {240, 90}),
                                 std::move(label));
-        WireClick(b, trade, scene.ops, op);
+        WireClick(b, trade, op);
         n.disableWhileRecording.push_back(&b);
     };
-    row("Buy", -480, BuyCaption(), "SaleForBuy", "WheatTradeSystem.Buy", trade.buyPriceText,
+    row("Buy", -480, BuyCaption(), "SaleForBuy", &WheatTradeSystem::Buy, trade.buyPriceText,
         n.saleForBuy);
-    row("Sell", -610, SellCaption(), "SaleForSold", "WheatTradeSystem.Sell", trade.sellPriceText,
+    row("Sell", -610, SellCaption(), "SaleForSold", &WheatTradeSystem::Sell, trade.sellPriceText,
         n.saleForSold);
 }
 

@@ -150,8 +150,7 @@ GameObject& BuildTalkingForm(MainSceneContext& scene, GameObject& root, Tutorial
     GameObject& form =
         MakeUi(engine, "TalkingForm", root, UiBox::Pinned({0.5f, 1}, {0, kFormTop}, kFormSize));
     AddImage(form, "panel", kFormColor);
-    WireClick(form.AddComponent<Button>(), tutorial, scene.ops,
-              "UniversalTutorial2D.OnTalkingFormPressed");
+    WireClick(form.AddComponent<Button>(), tutorial, &UniversalTutorial2D::OnTalkingFormPressed);
     GameObject& text =
         MakeUi(engine, "Text", form, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 10}, {-80, -50}});
     tutorial.talkingText = &AddText(text, "", 44, Text::Align::Left, palette::kText);
@@ -179,8 +178,7 @@ GameObject& BuildAct(MainSceneContext& scene, GameObject& root, const char* name
     GameObject& next =
         MakeUi(engine, "ContinueButton", panel, UiBox::Pinned({0.5f, 0}, {0, 40}, {360, 110}));
     AddImage(next, "button", palette::kButton);
-    WireClick(next.AddComponent<Button>(), tutorial, scene.ops,
-              "UniversalTutorial2D.AdvanceTutorialActs");
+    WireClick(next.AddComponent<Button>(), tutorial, &UniversalTutorial2D::AdvanceTutorialActs);
     GameObject& caption =
         MakeUi(engine, "Caption", next, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
     AddText(caption, "", 48, Text::Align::Center, palette::kPanel).bold = true;
@@ -245,8 +243,8 @@ void PlaceDetectors(MainSceneContext& scene, Tutorial& tutorial) {
     stage.tutorialStepId = "WalkToTrader";
     stage.detectDistance = kTraderReach;
     detector.stages.push_back(std::move(stage));
-    WireEvent(detector.stages.back().onDetected, "TraderStall approach", tutorial, scene.ops,
-              "UniversalTutorial2D.CompleteStepById", Json::array({"WalkToTrader"}));
+    WireEvent(detector.stages.back().onDetected, tutorial, &UniversalTutorial2D::CompleteStepById,
+              "WalkToTrader");
 }
 
 }  // namespace

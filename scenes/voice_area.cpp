@@ -117,14 +117,14 @@ void BuildVoiceArea(MainSceneContext& scene) {
         MakeUi(engine, "Caption", close, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
     AddText(cross, "X", 40, Text::Align::Center, palette::kPanel).bold = true;
     Button& closeButton = close.AddComponent<Button>();
-    WireClick(closeButton, recorder, scene.ops, "VoiceAnimalRecorder.CancelOverwriteSession");
+    WireClick(closeButton, recorder, &VoiceAnimalRecorder::CancelOverwriteSession);
     closeButton.onClick.Add([target = Ref<GameObject>(&panel)] {
         if (GameObject* p = target.get()) p->SetActive(false);
     });
 
-    WireClick(record, recorder, scene.ops, "VoiceAnimalRecorder.Record");
-    WireClick(preview, recorder, scene.ops, "VoiceAnimalRecorder.PlayPreview");
-    WireClick(confirm, recorder, scene.ops, "VoiceAnimalRecorder.Confirm");
+    WireClick(record, recorder, &VoiceAnimalRecorder::Record);
+    WireClick(preview, recorder, &VoiceAnimalRecorder::PlayPreview);
+    WireClick(confirm, recorder, &VoiceAnimalRecorder::Confirm);
 
     // Shown only while a fresh recording exists; the panel opens later, as the shop asks.
     agree.SetActive(false);
