@@ -108,13 +108,13 @@ Color Tint(Color c, Color t) {
 
 void AddUiItem(const UiVisit& v, DrawLists& out) {
     UiDrawItem item;
-    if (const auto* image = dynamic_cast<const Image*>(v.graphic)) {
+    if (const Image* image = UiCast<Image>(*v.graphic)) {
         item.kind = UiDrawItem::Kind::Image;
         item.image = image;
         item.fill = image->type == Image::Type::Filled ? Clamp01(image->fillAmount) : 1.0f;
         if (std::isnan(item.fill)) item.fill = 0;
         item.fillMethod = image->fillMethod;
-    } else if (const auto* text = dynamic_cast<const Text*>(v.graphic)) {
+    } else if (const Text* text = UiCast<Text>(*v.graphic)) {
         item.kind = UiDrawItem::Kind::Text;
         item.text = text;
     } else {
@@ -127,7 +127,7 @@ void AddUiItem(const UiVisit& v, DrawLists& out) {
     item.scaleFactor = std::sqrt(m.c * m.c + m.d * m.d);
     item.color = v.graphic->color;
     item.color.a *= v.alpha;
-    if (const Button* button = v.graphic->GetComponent<Button>();
+    if (const Button* button = FindUiComponent<Button>(v.graphic->gameObject());
         button && button->enabled() && (!button->interactable || !v.interactable))
         item.color = Tint(item.color, button->disabledTint);
     out.ui.push_back(item);

@@ -1,6 +1,9 @@
 #include <functional>
+#include <iterator>
+#include <typeinfo>
 
 #include "engine/draw_list.h"
+#include "engine/ui_walk.h"
 #include "tests/support/allocation_counter.h"
 #include "ui_fixture.h"
 
@@ -246,6 +249,46 @@ TEST_F(DrawListTest, ButtonThatCannotBePressedIsTinted) {
     EXPECT_EQ(lists.ui[0].color, tint);
     EXPECT_EQ(lists.ui[1].color, (Color{1, 1, 1, 1}));
     EXPECT_EQ(lists.ui[2].color, tint);
+}
+
+// Kinds the UI walk tells by their exact type, a subclass of one (told by dynamic_cast), a
+// plain graphic, and components of other kinds, one of them a raycast filter.
+class HalfImage : public Image {};
+class HoleFilter : public Component, public RaycastFilter {
+  public:
+    bool IsRaycastLocationValid(Vec2) const override { return false; }
+};
+class Unrelated : public Component {};
+
+template <class T>
+void ExpectAsDynamicCast(const Component& c, int part) {
+    EXPECT_EQ(UiCast<T>(c), dynamic_cast<const T*>(&c))
+        << "part " << part << " as " << TypeLabel(typeid(T));
+}
+
+TEST_F(DrawListTest, UiCastAnswersAsDynamicCastDoesForEveryKind) {
+    GameObject& o = engine().CreateObject("Holder");
+    const Component* parts[] = {
+        &o.AddComponent<RectTransform>(), &o.AddComponent<Image>(),
+        &o.AddComponent<Text>(),          &o.AddComponent<Button>(),
+        &o.AddComponent<CanvasGroup>(),   &o.AddComponent<HalfImage>(),
+        &o.AddComponent<Graphic>(),       &o.AddComponent<HoleFilter>(),
+        &o.AddComponent<Unrelated>(),
+    };
+    for (int i = 0; i < static_cast<int>(std::size(parts)); ++i) {
+        const Component& c = *parts[i];
+        ExpectAsDynamicCast<Graphic>(c, i);
+        ExpectAsDynamicCast<Image>(c, i);
+        ExpectAsDynamicCast<Text>(c, i);
+        ExpectAsDynamicCast<Button>(c, i);
+        ExpectAsDynamicCast<CanvasGroup>(c, i);
+        ExpectAsDynamicCast<RectTransform>(c, i);
+        ExpectAsDynamicCast<RaycastFilter>(c, i);
+        ExpectAsDynamicCast<HalfImage>(c, i);
+    }
+    EXPECT_EQ(FindUiComponent<Graphic>(o), o.GetComponent<Graphic>());
+    EXPECT_EQ(FindUiComponent<HalfImage>(o), o.GetComponent<HalfImage>());
+    EXPECT_EQ(FindUiComponent<RaycastFilter>(o), o.GetComponent<RaycastFilter>());
 }
 
 TEST_F(DrawListTest, SteadyFrameBuildsWithoutHeapAllocation) {
