@@ -1,5 +1,9 @@
 #include "art/build_art.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -167,6 +171,14 @@ void Upload(SDL_Renderer* renderer, std::vector<ArtPicture>& pictures, TextureSt
     }
 }
 
+/// The drawing threads' freed canvases stay with the process (glibc keeps an arena per thread)
+/// unless handed back: without this a first start that draws peaks ~10 MiB higher.
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 std::string Places(const std::vector<std::filesystem::path>& files) {
     std::string out;
     for (const std::filesystem::path& f : files) out += (out.empty() ? "" : " or ") + f.string();
@@ -263,6 +275,7 @@ ArtCacheWriter BuildArt(SDL_Renderer* renderer, TextureStore& textures, SpriteLi
     if (pictures.empty()) {
         bool complete = true;
         pictures = DrawArt(log, complete);
+        ReturnFreedMemory();
         how = "drawn";
         // Art with stand-ins for glyphs is not kept: the next start may have the font.
         if (cache && complete) writer = ArtCacheWriter(*cache, cache->Encode(pictures));
