@@ -388,12 +388,17 @@ class Registry {
     /// that start-up must provide is read with Require.
     template <class T>
     T& Get() {
+        Recent& recent = recent_[SlotOf(&typeid(T))];
+        if (recent.key == &typeid(T)) return *static_cast<T*>(recent.item);
         auto it = items_.find(typeid(T));
         if (it == items_.end()) it = items_.emplace(typeid(T), std::make_shared<T>()).first;
+        recent = {&typeid(T), it->second.get()};
         return *static_cast<T*>(it->second.get());
     }
     template <class T>
     T* Find() const {
+        const Recent& recent = recent_[SlotOf(&typeid(T))];
+        if (recent.key == &typeid(T)) return static_cast<T*>(recent.item);
         auto it = items_.find(typeid(T));
         return it == items_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
@@ -401,11 +406,24 @@ class Registry {
     T& Set(std::shared_ptr<T> item) {
         T& ref = *item;
         items_[typeid(T)] = std::move(item);
+        for (Recent& recent : recent_) recent = {};
         return ref;
     }
 
   private:
+    // Services are read many times a frame (the screen by every laid-out element): the ones Get
+    // found last are kept by the address of their type's type_info, cheap to compare where
+    // hashing the type's name is not. The map stays the truth; Find only reads what Get kept.
+    struct Recent {
+        const void* key = nullptr;
+        void* item = nullptr;
+    };
+    static constexpr size_t kRecent = 32;
+    static size_t SlotOf(const void* key) {
+        return (reinterpret_cast<uintptr_t>(key) >> 3) % kRecent;
+    }
     std::unordered_map<std::type_index, std::shared_ptr<void>> items_;
+    Recent recent_[kRecent] = {};
 };
 
 /// The phases of one frame, in order. Engine::phase() tells which one is running.

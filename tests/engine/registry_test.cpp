@@ -1,5 +1,6 @@
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine_fixture.h"
@@ -31,6 +32,35 @@ TEST_F(EngineTest, RequireOfAMissingServiceFailsLoudlyAndCreatesNothing) {
     EXPECT_THROW(engine().registry().Require<Catalogue>(), std::logic_error);
     EXPECT_TRUE(engine().log().Contains(LogLevel::Error,
                                         "Engine: no farm::test::(anonymous namespace)::Catalogue"));
+}
+
+// Forty kinds of service, more than the registry keeps at hand, so that some share a place.
+template <int N>
+struct Numbered {
+    int value = N;
+};
+template <int... N>
+void GetEach(Registry& r, std::vector<int>& seen, std::integer_sequence<int, N...>) {
+    (seen.push_back(r.Get<Numbered<N>>().value), ...);
+}
+
+TEST(RegistryTest, ServicesReadOftenStayTheOnesRegistered) {
+    Registry r;
+    std::vector<int> first, again;
+    GetEach(r, first, std::make_integer_sequence<int, 40>{});
+    GetEach(r, again, std::make_integer_sequence<int, 40>{});
+    std::vector<int> expected(40);
+    for (int i = 0; i < 40; ++i) expected[static_cast<size_t>(i)] = i;
+    EXPECT_EQ(first, expected);
+    EXPECT_EQ(again, expected) << "a service shares a kept place with another";
+    Numbered<3>& kept = r.Get<Numbered<3>>();
+    EXPECT_EQ(r.Find<Numbered<3>>(), &kept);
+    // Replacing a service that was just read hands out the new one everywhere.
+    r.Set(std::make_shared<Numbered<3>>(Numbered<3>{33}));
+    EXPECT_EQ(r.Get<Numbered<3>>().value, 33);
+    EXPECT_EQ(r.Find<Numbered<3>>()->value, 33);
+    EXPECT_EQ(r.Require<Numbered<3>>().value, 33);
+    EXPECT_EQ(r.Find<Catalogue>(), nullptr);
 }
 
 // A world of bodies: the system frees it at Quit; a body's OnDestroy hands its body back.
