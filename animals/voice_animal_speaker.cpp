@@ -6,7 +6,6 @@
 #include "animals/player_lookup.h"
 #include "core/game_settings_ui.h"
 #include "platform/operations.h"
-#include "ui/clone_refs.h"
 #include "ui/global_sfx_mute_panels.h"
 
 namespace farm {
@@ -43,13 +42,6 @@ VoiceAnimalSpeaker::VoiceAnimalSpeaker(const VoiceAnimalSpeaker& o)
       maxVolume(o.maxVolume),
       minVolume(o.minVolume),
       distanceCurve(o.distanceCurve) {}
-
-void VoiceAnimalSpeaker::RemapReferences(const std::function<GameObject*(const GameObject*)>& map) {
-    RemapRef(audioSource, map);
-    RemapRef(spriteRenderer, map);
-    RemapRef(uiImage, map);
-    RemapRef(volumeTarget, map);
-}
 
 void VoiceAnimalSpeaker::Awake() {
     if (!audioSource) {

@@ -49,7 +49,6 @@ class VoiceAnimalSpeaker : public Component {
 
     void Awake() override;
     void OnDisable() override;
-    void RemapReferences(const std::function<GameObject*(const GameObject*)>& map) override;
 
     /// Speaks `clip`, cutting off a running one without notification. No clip: nothing.
     void Speak(std::shared_ptr<AudioClip> clip);

@@ -2,18 +2,10 @@
 
 #include <algorithm>
 
-#include "ui/clone_refs.h"
-
 namespace farm {
 
 OvalShadowParams AutoOvalShadow2D::Params() const {
     return {texWidth, texHeight, softEdge, feather, pixelArt};
-}
-
-void AutoOvalShadow2D::RemapReferences(const std::function<GameObject*(const GameObject*)>& map) {
-    RemapRef(target, map);
-    RemapRef(shadowTransform, map);
-    RemapRef(shadowRenderer, map);
 }
 
 void AutoOvalShadow2D::ApplyLook(SpriteRenderer& shadow, const SpriteRenderer& from) {

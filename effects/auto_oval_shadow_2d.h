@@ -31,7 +31,6 @@ class AutoOvalShadow2D : public Component {
 
     void OnEnable() override;
     void LateUpdate() override;
-    void RemapReferences(const std::function<GameObject*(const GameObject*)>& map) override;
 
   private:
     OvalShadowParams Params() const;

@@ -2,13 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/clone_refs.h"
-
 namespace farm {
-
-void ButtonScript::RemapReferences(const std::function<GameObject*(const GameObject*)>& map) {
-    RemapRef(button, map);
-}
 
 void ButtonScript::Start() {
     if (!button) button = gameObject().GetComponent<Button>();

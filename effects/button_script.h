@@ -16,7 +16,6 @@ class ButtonScript : public Component {
     void Start() override;
     void Update() override;
     void OnDestroy() override;
-    void RemapReferences(const std::function<GameObject*(const GameObject*)>& map) override;
 
     bool animating() const { return isAnimating; }
     /// Listening to the button's clicks (from its first frame on).

@@ -1,7 +1,6 @@
 #include "effects/character_name_label.h"
 
 #include "platform/operations.h"
-#include "ui/clone_refs.h"
 
 namespace farm {
 
@@ -23,11 +22,6 @@ void CharacterNameLabel::Declare(Declaration<CharacterNameLabel>& d) {
         label.Init(target, std::move(text));
         return true;
     });
-}
-
-void CharacterNameLabel::RemapReferences(const std::function<GameObject*(const GameObject*)>& map) {
-    RemapRef(textMesh, map);
-    RemapRef(_target, map);
 }
 
 void CharacterNameLabel::Init(GameObject* target, std::string text) {

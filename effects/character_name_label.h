@@ -19,7 +19,6 @@ class CharacterNameLabel : public Component {
     /// Follows `target` from now on and shows `text`.
     void Init(GameObject* target, std::string text);
     void LateUpdate() override;
-    void RemapReferences(const std::function<GameObject*(const GameObject*)>& map) override;
 
     GameObject* target() const { return _target.get(); }
 

@@ -45,13 +45,4 @@ void Joystick::Release() {
     if (RectTransform* knob = handle.get()) knob->anchoredPosition = {};
 }
 
-void Joystick::RemapReferences(const std::function<GameObject*(const GameObject*)>& map) {
-    auto remap = [&map](Ref<RectTransform>& ref) {
-        if (RectTransform* rt = ref.get())
-            if (GameObject* to = map(&rt->gameObject())) ref = to->GetComponent<RectTransform>();
-    };
-    remap(background);
-    remap(handle);
-}
-
 }  // namespace farm

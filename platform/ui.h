@@ -202,7 +202,6 @@ class Joystick : public Component, public PointerHandler {
     void OnDrag(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
     void OnDisable() override { Release(); }
-    void RemapReferences(const std::function<GameObject*(const GameObject*)>& map) override;
 
   private:
     RectTransform* Pad() const;

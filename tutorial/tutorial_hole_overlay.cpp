@@ -123,12 +123,6 @@ void TutorialHoleOverlay::ComputeHole() {
     _currentHoleRadius = largest + padding;
 }
 
-void TutorialHoleOverlay::RemapReferences(
-    const std::function<GameObject*(const GameObject*)>& map) {
-    if (RectTransform* t = target.get())
-        if (GameObject* o = map(&t->gameObject())) target = o->GetComponent<RectTransform>();
-}
-
 void TutorialHoleOverlay::SetTarget(RectTransform* newTarget) {
     target = newTarget;
 }

@@ -29,7 +29,6 @@ class TutorialHoleOverlay : public Component, public RaycastFilter {
     // --- hooks ---
     void Awake() override;
     void LateUpdate() override;
-    void RemapReferences(const std::function<GameObject*(const GameObject*)>& map) override;
 
     // --- operations ---
     void SetTarget(RectTransform* newTarget);

@@ -126,20 +126,6 @@ void UniversalTutorial2D::Update() {
     TestProximityCompletion();
 }
 
-void UniversalTutorial2D::RemapReferences(
-    const std::function<GameObject*(const GameObject*)>& map) {
-    auto remap = [&map](Ref<GameObject>& ref) {
-        if (GameObject* o = ref.get())
-            if (GameObject* to = map(o)) ref = to;
-    };
-    remap(talkingForm);
-    remap(tutorialAct1);
-    remap(tutorialAct2);
-    remap(arrowContainer);
-    remap(player);
-    for (TutorialStep& step : steps) remap(step.target);
-}
-
 // --- operations ---
 
 void UniversalTutorial2D::StartTutorial() {

@@ -115,7 +115,6 @@ class UniversalTutorial2D : public Component {
     void OnDisable() override;
     void Start() override;
     void Update() override;
-    void RemapReferences(const std::function<GameObject*(const GameObject*)>& map) override;
 
     // --- operations ---
     void StartTutorial();

@@ -49,12 +49,6 @@ void UniversalTutorialApproachDetector::Start() {
     ResolvePlayer();
 }
 
-void UniversalTutorialApproachDetector::RemapReferences(
-    const std::function<GameObject*(const GameObject*)>& map) {
-    if (GameObject* o = player.get())
-        if (GameObject* to = map(o)) player = to;
-}
-
 UniversalTutorialApproachDetector::StageData* UniversalTutorialApproachDetector::CurrentStage() {
     if (currentStageIndex < 0 || currentStageIndex >= StagesCount()) return nullptr;
     return &stages[static_cast<size_t>(currentStageIndex)];

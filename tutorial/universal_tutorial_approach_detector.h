@@ -41,7 +41,6 @@ class UniversalTutorialApproachDetector : public Component {
     void Awake() override;
     void Start() override;
     void Update() override;
-    void RemapReferences(const std::function<GameObject*(const GameObject*)>& map) override;
 
     // --- operations ---
     int CurrentStageIndex() const { return currentStageIndex; }

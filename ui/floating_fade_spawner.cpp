@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/operations.h"
-#include "ui/clone_refs.h"
 
 namespace farm {
 
@@ -18,13 +17,6 @@ FloatingFadeSpawner::FloatingFadeSpawner(const FloatingFadeSpawner& o)
       parent(o.parent),
       moveDistance(o.moveDistance),
       duration(o.duration) {}
-
-void FloatingFadeSpawner::RemapReferences(
-    const std::function<GameObject*(const GameObject*)>& map) {
-    RemapRef(prefab, map);
-    RemapRef(spawnPoint, map);
-    RemapRef(parent, map);
-}
 
 void FloatingFadeSpawner::OnDisable() {
     // The fades stop with this component: a text left in flight would stay on screen.

@@ -31,7 +31,6 @@ class FloatingFadeSpawner : public Component {
 
     void LateUpdate() override;
     void OnDisable() override;
-    void RemapReferences(const std::function<GameObject*(const GameObject*)>& map) override;
 
     void Spawn(std::string message);
 

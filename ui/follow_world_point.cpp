@@ -1,7 +1,6 @@
 #include "ui/follow_world_point.h"
 
 #include "platform/render.h"
-#include "ui/clone_refs.h"
 
 namespace farm {
 
@@ -17,10 +16,6 @@ void FollowWorldPoint::Awake() {
 
 void FollowWorldPoint::LateUpdate() {
     Follow();
-}
-
-void FollowWorldPoint::RemapReferences(const std::function<GameObject*(const GameObject*)>& map) {
-    RemapRef(target, map);
 }
 
 void FollowWorldPoint::Follow() {

@@ -19,7 +19,6 @@ class FollowWorldPoint : public Component {
 
     void Awake() override;
     void LateUpdate() override;
-    void RemapReferences(const std::function<GameObject*(const GameObject*)>& map) override;
 
     /// Places the element now.
     void Follow();

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/operations.h"
-#include "ui/clone_refs.h"
 
 namespace farm {
 
@@ -111,12 +110,6 @@ void CameraFollowClamp2D::RestoreDefaultTarget(bool snap) {
 void CameraFollowClamp2D::SnapToCurrentTarget() {
     Vec3 goal;
     if (Desired(goal)) gameObject().SetPosition(goal);
-}
-
-void CameraFollowClamp2D::RemapReferences(
-    const std::function<GameObject*(const GameObject*)>& map) {
-    RemapRef(target, map);
-    RemapRef(boundsRenderer, map);
 }
 
 }  // namespace farm

@@ -22,7 +22,6 @@ class CameraFollowClamp2D : public Component {
 
     void Awake() override;
     void LateUpdate() override;
-    void RemapReferences(const std::function<GameObject*(const GameObject*)>& map) override;
 
     /// A missing target is ignored.
     void SetTarget(GameObject* newTarget);

@@ -2,7 +2,6 @@
 
 #include "platform/input.h"
 #include "platform/ui.h"
-#include "ui/clone_refs.h"
 
 namespace farm {
 
@@ -125,12 +124,6 @@ bool DragToMove2D::CanDropHere() {
     for (int i = 0; i < n; ++i)
         if (_hits[static_cast<size_t>(i)] != own) return true;
     return false;
-}
-
-void DragToMove2D::RemapReferences(const std::function<GameObject*(const GameObject*)>& map) {
-    RemapRef(cam, map);
-    RemapRef(dragCollider, map);
-    RemapRef(dropCheckPoint, map);
 }
 
 }  // namespace farm

@@ -33,7 +33,6 @@ class DragToMove2D : public Component {
     void Awake() override;
     void Update() override;
     void OnDisable() override;
-    void RemapReferences(const std::function<GameObject*(const GameObject*)>& map) override;
 
     /// The drop test at the drop check point now.
     bool CanDropHere();

@@ -60,10 +60,4 @@ void InteractEventExecutor::Run(ActionData& a) {
     }
 }
 
-void InteractEventExecutor::RemapReferences(
-    const std::function<GameObject*(const GameObject*)>& map) {
-    for (auto& a : actions)
-        if (GameObject* t = a.targetObject.get()) a.targetObject = map(t);
-}
-
 }  // namespace farm

@@ -41,8 +41,6 @@ class InteractEventExecutor : public Component {
     /// The index of the first action with this display name, or -1.
     int IndexOf(std::string_view displayName) const;
 
-    void RemapReferences(const std::function<GameObject*(const GameObject*)>& map) override;
-
   private:
     void Run(ActionData& action);
 };

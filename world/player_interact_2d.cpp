@@ -101,20 +101,4 @@ void PlayerInteract2D::OnInteractButtonClicked() {
     UpdatePrompt();
 }
 
-void PlayerInteract2D::RemapReferences(const std::function<GameObject*(const GameObject*)>& map) {
-    auto remapObject = [&map](Ref<GameObject>& ref) {
-        if (GameObject* o = ref.get()) ref = map(o);
-    };
-    auto remap = [&map](auto& ref) {
-        using T = std::remove_reference_t<decltype(*ref.get())>;
-        if (T* c = ref.get())
-            if (GameObject* to = map(&c->gameObject())) ref = to->template GetComponent<T>();
-    };
-    remapObject(checkPoint);
-    remapObject(promptRoot);
-    remap(promptImage);
-    remap(promptText);
-    remap(interactButton);
-}
-
 }  // namespace farm

@@ -35,7 +35,6 @@ class PlayerInteract2D : public Component {
     void OnDisable() override;
     void Update() override;
     void OnDestroy() override;
-    void RemapReferences(const std::function<GameObject*(const GameObject*)>& map) override;
 
     /// The object the button would use now (nullptr when none).
     Interactable2D* current() const { return _current.get(); }

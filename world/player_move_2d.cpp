@@ -5,8 +5,6 @@
 #include <cmath>
 #include <span>
 
-#include "ui/clone_refs.h"
-
 namespace farm {
 
 namespace {
@@ -119,11 +117,6 @@ bool PlayerMove2D::IsWalkablePoint(Vec2 p) const {
     Collider2D* hit = nullptr;
     return Physics2D::Of(engine()).OverlapPoint(p, walkableMask, std::span<Collider2D*>(&hit, 1)) >
            0;
-}
-
-void PlayerMove2D::RemapReferences(const std::function<GameObject*(const GameObject*)>& map) {
-    RemapRef(joystick, map);
-    RemapRef(spriteRenderer, map);
 }
 
 void WalkArea2D::Awake() {

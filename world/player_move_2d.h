@@ -36,7 +36,6 @@ class PlayerMove2D : public Component {
     void Awake() override;
     void Update() override;
     void FixedUpdate() override;
-    void RemapReferences(const std::function<GameObject*(const GameObject*)>& map) override;
 
     /// The collider's box, shrunk by `inset`, centred on `targetPos`, lies on walkable ground.
     bool IsColliderInsideWalkableAt(Vec2 targetPos) const;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/operations.h"
-#include "ui/clone_refs.h"
 
 namespace farm {
 
@@ -28,11 +27,6 @@ void YSort::LateUpdate() {
     r->sortingOrder = OrderFor(p->position().y);
 }
 
-void YSort::RemapReferences(const std::function<GameObject*(const GameObject*)>& map) {
-    RemapRef(sr, map);
-    RemapRef(pivot, map);
-}
-
 void FitRendererToCameraCover::Fit() {
     if (!rend) rend = GetComponent<SpriteRenderer>();
     Camera* c = cam.get();
@@ -45,12 +39,6 @@ void FitRendererToCameraCover::Fit() {
     if (box.width <= 0.0001f || box.height <= 0.0001f) return;
     float k = std::max(viewW / box.width, viewH / box.height);
     gameObject().SetLocalScale(gameObject().localScale() * k);
-}
-
-void FitRendererToCameraCover::RemapReferences(
-    const std::function<GameObject*(const GameObject*)>& map) {
-    RemapRef(cam, map);
-    RemapRef(rend, map);
 }
 
 }  // namespace farm

@@ -15,7 +15,6 @@ class YSort : public Component {
 
     void Awake() override;
     void LateUpdate() override;
-    void RemapReferences(const std::function<GameObject*(const GameObject*)>& map) override;
 
     /// orderOffset - floor(y * precision).
     int OrderFor(float y) const;
@@ -33,7 +32,6 @@ class FitRendererToCameraCover : public Component {
 
     void OnEnable() override { Fit(); }
     void Start() override { Fit(); }
-    void RemapReferences(const std::function<GameObject*(const GameObject*)>& map) override;
     void Fit();
 };
 
