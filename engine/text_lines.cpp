@@ -114,4 +114,17 @@ void TextLines::TrimLineEnd(const std::vector<TextRun>& runs, Line& line, TextFa
     last.width = w;
 }
 
+TextExtent MeasureLaidOut(const TextMeasureRequest& request, TextFaces& faces,
+                          std::vector<TextRun>& runs, TextLines& lines) {
+    const float scale = request.scale;
+    if (!(scale > 0) || !std::isfinite(scale)) return {};
+    // Sizes as the label renderer rounds them.
+    const int pixelSize = TextPixels(request.fontSize, scale);
+    const int wrap = TextPixels(request.wrapWidth, scale);
+    if (pixelSize < 1) return {};
+    ParseRichText(request.text, request.fontSize > 0 ? request.fontSize : float(pixelSize), runs);
+    if (runs.empty() || !lines.LayOut(runs, pixelSize, request.bold, wrap, faces)) return {};
+    return {lines.width() / scale, lines.height() / scale, static_cast<int>(lines.lines().size())};
+}
+
 }  // namespace farm

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/rich_text.h"
+#include "platform/text_metrics.h"
 
 namespace farm {
 
@@ -70,5 +71,10 @@ class TextLines {
     std::string scratch_;
     int width_ = 0, height_ = 0;
 };
+
+/// The request's text laid out in `faces`, in canvas units, as a label of that size draws it;
+/// `runs` and `lines` are the caller's kept buffers. Empty when nothing shows.
+TextExtent MeasureLaidOut(const TextMeasureRequest& request, TextFaces& faces,
+                          std::vector<TextRun>& runs, TextLines& lines);
 
 }  // namespace farm

@@ -22,15 +22,7 @@ int ApproxTextFaces::LineSkip(int pixelSize, bool /*bold*/) {
 }
 
 TextExtent ApproxTextMeasurer::Measure(const TextMeasureRequest& request) {
-    const float scale = request.scale;
-    if (!(scale > 0) || !std::isfinite(scale)) return {};
-    const int pixelSize = TextPixels(request.fontSize, scale);
-    const int wrap = TextPixels(request.wrapWidth, scale);
-    if (pixelSize < 1) return {};
-    ParseRichText(request.text, request.fontSize > 0 ? request.fontSize : float(pixelSize), runs_);
-    if (runs_.empty() || !lines_.LayOut(runs_, pixelSize, request.bold, wrap, faces_)) return {};
-    return {lines_.width() / scale, lines_.height() / scale,
-            static_cast<int>(lines_.lines().size())};
+    return MeasureLaidOut(request, faces_, runs_, lines_);
 }
 
 }  // namespace farm

@@ -1,7 +1,5 @@
 #include "backends/sdl/sdl_text_measurer.h"
 
-#include <cmath>
-
 namespace farm {
 
 SdlTextMeasurer::TtfUse::TtfUse() : started(TTF_Init() == 0) {}
@@ -16,16 +14,8 @@ SdlTextMeasurer::SdlTextMeasurer(FontFiles files, Log& log) : fonts_(std::move(f
 }
 
 TextExtent SdlTextMeasurer::Measure(const TextMeasureRequest& request) {
-    const float scale = request.scale;
-    if (!ttf_.started || !(scale > 0) || !std::isfinite(scale)) return {};
-    // Sizes as the label renderer rounds them.
-    const int pixelSize = TextPixels(request.fontSize, scale);
-    const int wrap = TextPixels(request.wrapWidth, scale);
-    if (pixelSize < 1) return {};
-    ParseRichText(request.text, request.fontSize > 0 ? request.fontSize : float(pixelSize), runs_);
-    if (runs_.empty() || !lines_.LayOut(runs_, pixelSize, request.bold, wrap, faces_)) return {};
-    return {lines_.width() / scale, lines_.height() / scale,
-            static_cast<int>(lines_.lines().size())};
+    if (!ttf_.started) return {};
+    return MeasureLaidOut(request, faces_, runs_, lines_);
 }
 
 }  // namespace farm

@@ -42,16 +42,6 @@ std::vector<ArtPicture> TwoPictures() {
     return p;
 }
 
-std::string Bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void Put(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 class ArtCacheTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -89,7 +79,7 @@ TEST_F(ArtCacheTest, AnotherKeyIsStaleAndNoFileIsMissing) {
 }
 
 TEST_F(ArtCacheTest, DamagedFilesAreReportedNotRead) {
-    const std::string good = Bytes(file_);
+    const std::string good = ReadText(file_);
     ASSERT_GT(good.size(), 64u);
     struct Case {
         const char* what;
@@ -108,7 +98,7 @@ TEST_F(ArtCacheTest, DamagedFilesAreReportedNotRead) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Put(file_, c.bytes);
+        WriteText(file_, c.bytes);
         std::vector<ArtPicture> out;
         std::string why;
         EXPECT_EQ(cache_.Read(out, why), ArtCacheRead::Damaged);
@@ -148,10 +138,10 @@ TEST_F(ArtCacheTest, TheWriterWritesOnItsOwnThreadAndReportsAFailure) {
 TEST(ArtCacheKeyTest, FollowsTheFontFile) {
     TempDir folder;
     fs::path font = folder.path() / "font.ttf";
-    Put(font, "abc");
+    WriteText(font, "abc");
     uint64_t a = ArtCacheKey(font.string());
     EXPECT_EQ(ArtCacheKey(font.string()), a);
-    Put(font, "abcd");  // another size
+    WriteText(font, "abcd");  // another size
     EXPECT_NE(ArtCacheKey(font.string()), a);
     EXPECT_NE(ArtCacheKey((folder.path() / "other.ttf").string()), a);
 }
@@ -186,9 +176,9 @@ TEST_F(ArtCacheBuildTest, TheSecondStartReadsTheSamePicturesBack) {
 
 TEST_F(ArtCacheBuildTest, ADamagedCacheIsDrawnAgainAndReplaced) {
     std::vector<uint32_t> drawn = Build("tree");
-    std::string bytes = Bytes(file());
+    std::string bytes = ReadText(file());
     bytes[bytes.size() / 2] ^= 0x01;
-    Put(file(), bytes);
+    WriteText(file(), bytes);
     EXPECT_EQ(Build("tree"), drawn);
     EXPECT_TRUE(engine().log().Contains(LogLevel::Warning, "damaged"));
     std::vector<ArtPicture> out;

@@ -32,16 +32,6 @@ Pixels PixelsOf(const SDL_Surface* s) {
     return out;
 }
 
-std::string Bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void Put(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 uint64_t Key() {
     return ArtCacheKey(EmojiFont::kDefaultPath);
 }
@@ -115,16 +105,16 @@ TEST_F(ArtPackTest, APackIsReadWhenGoodAndTheArtIsDrawnOtherwise) {
         {"a damaged pack",
          [](ArtPackTest& t, const fs::path& f) {
              t.Bake(f);
-             std::string bytes = Bytes(f);
+             std::string bytes = ReadText(f);
              bytes[bytes.size() / 2] ^= 0x10;
-             Put(f, bytes);
+             WriteText(f, bytes);
          },
          LogLevel::Warning, "is damaged (its checksum does not match)", false},
         {"a cut pack",
          [](ArtPackTest& t, const fs::path& f) {
              t.Bake(f);
-             std::string bytes = Bytes(f);
-             Put(f, bytes.substr(0, bytes.size() - 100));
+             std::string bytes = ReadText(f);
+             WriteText(f, bytes.substr(0, bytes.size() - 100));
          },
          LogLevel::Warning, "is damaged (its length does not match its header)", false},
         {"a stale pack (other art or another font)",
