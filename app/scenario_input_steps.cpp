@@ -44,8 +44,14 @@ StepResult RunCall(ScenarioSession& s, const Json& step) {
         std::string type = name.substr(0, name.find('.') + 1), known;
         for (const std::string& n : s.host()->operations().Names())
             if (n.starts_with(type)) known += (known.empty() ? "" : ", ") + n;
-        return StepResult::Abort("no operation " + JsonQuoted(name) +
-                                 (known.empty() ? "" : " (known: " + known + ")"));
+        // Operations are declared when their type first joins the game, so none known for the
+        // type means it was never added (or is misspelt).
+        std::string hint;
+        if (!known.empty())
+            hint = " (known: " + known + ")";
+        else if (!type.empty())
+            hint = " (no " + type.substr(0, type.size() - 1) + " in the game so far)";
+        return StepResult::Abort("no operation " + JsonQuoted(name) + hint);
     }
     Component* target = nullptr;
     if (step.contains("object")) {

@@ -320,7 +320,8 @@ TEST_F(Runner, CallNeedsAKnownOperationAndATarget) {
     ScenarioSession& s = Session();
     s.engine()->CreateObject("ProbeEmpty");
     const std::pair<const char*, const char*> cases[] = {
-        {R"({"call": "Nobody.Nothing"})", R"(no operation "Nobody.Nothing")"},
+        {R"({"call": "Nobody.Nothing"})",
+         R"(no operation "Nobody.Nothing" (no Nobody in the game so far))"},
         {R"({"call": "CurrencyStorage.AddMoney", "args": [1], "object": "ProbeAbsent"})",
          R"(no object at "ProbeAbsent")"},
         {R"({"call": "CurrencyStorage.AddMoney", "args": [1], "object": "ProbeEmpty"})",
