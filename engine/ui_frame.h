@@ -35,9 +35,5 @@ UiFrame ChildFrame(const RectTransform& rt, const UiFrame& parent);
 /// The frame `rt` lies in: its nearest parent rectangle's, or the canvas's.
 UiFrame ParentFrameOf(const RectTransform& rt);
 UiFrame FrameOf(const RectTransform& rt);
-/// The canvas at the top of `object`'s parents (itself included) with no canvas above it.
-Canvas* RootCanvasOf(const GameObject& object);
-/// True when `object` carries a canvas with no canvas above it: its rectangle is the screen.
-bool IsRootCanvasObject(const GameObject& object);
 
 }  // namespace farm

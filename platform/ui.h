@@ -21,6 +21,11 @@ class Canvas : public Component {
     float scaleFactor() const;
 };
 
+/// The canvas at the top of `object`'s parents (itself included) with no canvas above it.
+Canvas* RootCanvasOf(const GameObject& object);
+/// True when `object` carries a canvas with no canvas above it: its rectangle is the screen.
+bool IsRootCanvasObject(const GameObject& object);
+
 /// Position and size of a UI element relative to its parent rectangle.
 class RectTransform : public Component {
   public:

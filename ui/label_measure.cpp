@@ -8,22 +8,8 @@ namespace farm {
 
 namespace {
 
-const Canvas* RootCanvas(const GameObject& object) {
-    const Canvas* root = nullptr;
-    for (const GameObject* o = &object; o; o = o->parent())
-        if (const Canvas* c = o->GetComponent<Canvas>()) root = c;
-    return root;
-}
-
-bool IsRootCanvas(const GameObject& object) {
-    if (!object.GetComponent<Canvas>()) return false;
-    for (const GameObject* o = object.parent(); o; o = o->parent())
-        if (o->GetComponent<Canvas>()) return false;
-    return true;
-}
-
 Rect CanvasRect(const GameObject& object) {
-    const Canvas* canvas = RootCanvas(object);
+    const Canvas* canvas = RootCanvasOf(object);
     float scale = canvas ? canvas->scaleFactor() : 1;
     if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
     const Screen& screen = object.engine().Get<Screen>();
@@ -35,7 +21,7 @@ Rect CanvasRect(const GameObject& object) {
 }  // namespace
 
 float CanvasScaleOf(const GameObject& object) {
-    const Canvas* canvas = RootCanvas(object);
+    const Canvas* canvas = RootCanvasOf(object);
     const float scale = canvas ? canvas->scaleFactor() : 1;
     return scale > 0 && std::isfinite(scale) ? scale : 1;
 }
@@ -53,14 +39,14 @@ TextExtent MeasureLabel(const Text& label, float wrapWidth) {
 
 Rect LayoutRect(const RectTransform& rt) {
     const GameObject& self = rt.gameObject();
-    if (IsRootCanvas(self)) return CanvasRect(self);
+    if (IsRootCanvasObject(self)) return CanvasRect(self);
     Rect p = CanvasRect(self);  // an element with no parent rectangle sits in the canvas
     for (const GameObject* o = self.parent(); o; o = o->parent()) {
         if (const RectTransform* up = o->GetComponent<RectTransform>()) {
             p = LayoutRect(*up);
             break;
         }
-        if (IsRootCanvas(*o)) break;
+        if (IsRootCanvasObject(*o)) break;
     }
     const Vec2 aMin{p.x + rt.anchorMin.x * p.width, p.y + rt.anchorMin.y * p.height};
     const Vec2 aMax{p.x + rt.anchorMax.x * p.width, p.y + rt.anchorMax.y * p.height};
