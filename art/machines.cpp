@@ -46,6 +46,16 @@ void Wheel(cairo_t* cr, double cx, double cy, double r, Rgba hub, bool flat) {
     Body(cr, Shade(hub, 0.7f), y - ry * 0.16, y + ry * 0.16, 1.5);
 }
 
+/// The path as a white body inside a soft dark halo of `haloAlpha`: the arrows shown over the
+/// farm, readable on grass and on panels alike.
+void HaloAndWhiteBody(cairo_t* cr, uint8_t haloAlpha, double top, double bottom) {
+    SetColour(cr, {60, 40, 30, haloAlpha});
+    cairo_set_line_width(cr, 10);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    Body(cr, {255, 255, 255, 255}, top, bottom, 4);
+}
+
 }  // namespace
 
 void DrawTractor(PixelCanvas& c, int level) {
@@ -195,11 +205,7 @@ void DrawArrow(PixelCanvas& c) {
                             h * 0.4,  w * 0.7, h * 0.22, w * 0.96, cy,      w * 0.7, h * 0.78,
                             w * 0.7,  h * 0.6, w * 0.3,  h * 0.6,  w * 0.3, h * 0.78};
     Polygon(cr, arrow, 10);
-    SetColour(cr, {60, 40, 30, 120});
-    cairo_set_line_width(cr, 10);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke_preserve(cr);
-    Body(cr, {255, 255, 255, 255}, h * 0.22, h * 0.78, 4);
+    HaloAndWhiteBody(cr, 120, h * 0.22, h * 0.78);
 }
 
 void DrawPointer(PixelCanvas& c) {
@@ -210,11 +216,7 @@ void DrawPointer(PixelCanvas& c) {
     const double pointer[] = {w * 0.06, h * 0.38, w * 0.52, h * 0.38, w * 0.52, h * 0.14, w * 0.95,
                               cy,       w * 0.52, h * 0.86, w * 0.52, h * 0.62, w * 0.06, h * 0.62};
     Polygon(cr, pointer, 7);
-    SetColour(cr, {60, 40, 30, 140});
-    cairo_set_line_width(cr, 10);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke_preserve(cr);
-    Body(cr, {255, 255, 255, 255}, h * 0.14, h * 0.86, 4);
+    HaloAndWhiteBody(cr, 140, h * 0.14, h * 0.86);
 }
 
 void DrawJoystickBase(PixelCanvas& c) {
