@@ -2,7 +2,7 @@
 //   farmgame [--data-dir DIR] [--screenshot FILE [--frames N]] [--offscreen] [--size WxH]
 //            [--services-fail]
 //   farmgame voice encode|decode|info ...
-//   farmgame scenario FILE.json [--data-dir DIR] [--offscreen]
+//   farmgame scenario FILE.json [--data-dir DIR] [--offscreen] [--size WxH]
 //   farmgame scene tree [--json]
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +13,7 @@
 #include "app/offscreen_display.h"
 #include "app/scenario_runner.h"
 #include "app/scene_tree.h"
+#include "app/screen_size_option.h"
 #include "app/voice_tool.h"
 #include "app/window_host.h"
 
@@ -24,23 +25,9 @@ int Usage() {
                  "       farmgame voice encode IN.wav OUT.adpcm [--block-size B]\n"
                  "       farmgame voice decode IN.adpcm OUT.wav\n"
                  "       farmgame voice info FILE\n"
-                 "       farmgame scenario FILE.json [--data-dir DIR] [--offscreen]\n"
+                 "       farmgame scenario FILE.json [--data-dir DIR] [--offscreen] [--size WxH]\n"
                  "       farmgame scene tree [--json]\n";
     return 2;
-}
-
-/// "2400x1080" into its two sides; false for anything else or a side out of range.
-bool ParseSize(const std::string& text, int& width, int& height) {
-    char* end = nullptr;
-    long w = std::strtol(text.c_str(), &end, 10);
-    if (end == text.c_str() || *end != 'x') return false;
-    const char* rest = end + 1;
-    long h = std::strtol(rest, &end, 10);
-    if (end == rest || *end != '\0') return false;
-    if (w < 320 || h < 320 || w > 8192 || h > 8192) return false;
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    return true;
 }
 
 int Play(const std::vector<std::string>& args, std::chrono::steady_clock::time_point startedAt) {
@@ -62,7 +49,7 @@ int Play(const std::vector<std::string>& args, std::chrono::steady_clock::time_p
             }
             options.screenshotFrames = static_cast<int>(n);
         } else if (a == "--size" && hasValue) {
-            if (!ParseSize(args[++i], options.width, options.height)) {
+            if (!farm::ParseScreenSize(args[++i], options.width, options.height)) {
                 std::cerr << "farmgame: --size wants WxH, each from 320 to 8192 (1280x720)\n";
                 return 2;
             }

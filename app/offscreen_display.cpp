@@ -63,12 +63,14 @@ class OffscreenDisplay final : public ScenarioDisplay {
 
 }  // namespace
 
-std::shared_ptr<ScenarioDisplay> MakeOffscreenDisplay(std::string& error) {
+std::shared_ptr<ScenarioDisplay> MakeOffscreenDisplay(int width, int height, std::string& error) {
     Log log;
     log.SetEcho(false);
     log.StartCapture();
     WindowSettings settings;
     settings.offscreen = true;
+    settings.width = width;
+    settings.height = height;
     std::unique_ptr<SdlWindow> window = SdlWindow::Create(settings, log);
     if (!window) {
         error = "no offscreen window";

@@ -8,7 +8,7 @@
 
 namespace farm {
 
-/// nullptr with `error` when no offscreen window opens.
-std::shared_ptr<ScenarioDisplay> MakeOffscreenDisplay(std::string& error);
+/// A display of `width` x `height` pixels; nullptr with `error` when no offscreen window opens.
+std::shared_ptr<ScenarioDisplay> MakeOffscreenDisplay(int width, int height, std::string& error);
 
 }  // namespace farm

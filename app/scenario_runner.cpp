@@ -7,6 +7,7 @@
 
 #include "app/scenario_session.h"
 #include "app/scenario_steps.h"
+#include "app/screen_size_option.h"
 #include "app/temp_folder.h"
 #include "engine/whole_file.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 constexpr uint64_t kMaxScriptBytes = 16u << 20;
 constexpr const char* kUsage =
-    "usage: farmgame scenario FILE.json [--data-dir DIR] [--offscreen] [--quiet]\n";
+    "usage: farmgame scenario FILE.json [--data-dir DIR] [--offscreen] [--size WxH] [--quiet]\n";
 
 std::string Brief(const Json& step) {
     std::string text = step.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -128,6 +129,8 @@ int RunScenario(const Json& script, const ScenarioRun& run, std::ostream& out, s
     options.baseDir = run.baseDir;
     options.echoLog = run.echoLog;
     options.display = run.display;
+    options.width = run.width;
+    options.height = run.height;
     if (script.contains("language")) options.language = script["language"].get<std::string>();
     if (script.contains("prefs")) options.prefs = script["prefs"];
     if (options.dataDir.empty()) {
@@ -151,12 +154,19 @@ int RunScenarioCommand(const std::vector<std::string>& args, std::ostream& out, 
                        const ScenarioDisplayFactory& makeDisplay) {
     std::filesystem::path file, dataDir;
     bool offscreen = false, quiet = false;
+    int width = 1280, height = 720;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--data-dir" && i + 1 < args.size()) {
             dataDir = args[++i];
         } else if (a == "--offscreen") {
             offscreen = true;
+        } else if (a == "--size" && i + 1 < args.size()) {
+            if (!ParseScreenSize(args[++i], width, height)) {
+                err << "scenario: --size wants WxH, each from " << kMinScreenSide << " to "
+                    << kMaxScreenSide << " (1080x2400)\n";
+                return 2;
+            }
         } else if (a == "--quiet") {
             quiet = true;
         } else if (!a.empty() && a[0] != '-' && file.empty()) {
@@ -173,7 +183,7 @@ int RunScenarioCommand(const std::vector<std::string>& args, std::ostream& out, 
     std::shared_ptr<ScenarioDisplay> display;
     if (offscreen) {
         std::string why = "offscreen drawing is not available in this build";
-        if (makeDisplay) display = makeDisplay(why);
+        if (makeDisplay) display = makeDisplay(width, height, why);
         if (!display) {
             err << "scenario: " << why << '\n';
             return 1;
@@ -199,6 +209,8 @@ int RunScenarioCommand(const std::vector<std::string>& args, std::ostream& out, 
     run.baseDir = std::filesystem::absolute(file, ec).parent_path();
     run.echoLog = !quiet;
     run.display = std::move(display);
+    run.width = width;
+    run.height = height;
     return RunScenario(script, run, out, err);
 }
 

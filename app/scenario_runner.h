@@ -1,8 +1,8 @@
 #pragma once
-// `farmgame scenario FILE.json [--data-dir DIR] [--offscreen] [--quiet]`: plays the real game by
-// script on manual clocks and reports whether every expectation held.
-// Exit codes: 0 every step passed; 1 a step failed (each failure is printed with its index and
-// JSON); 2 the command line or the script is wrong (unparsable, unknown step, bad field).
+// `farmgame scenario FILE.json [--data-dir DIR] [--offscreen] [--size WxH] [--quiet]`: plays the
+// real game by script on manual clocks and reports whether every expectation held. Exit codes: 0
+// every step passed; 1 a step failed (each failure is printed with its index and JSON); 2 the
+// command line or the script is wrong (unparsable, unknown step, bad field).
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -16,8 +16,10 @@ namespace farm {
 
 class ScenarioDisplay;
 
-/// Makes the drawing of an --offscreen run; nullptr (with `error`) when none can be made.
-using ScenarioDisplayFactory = std::function<std::shared_ptr<ScenarioDisplay>(std::string& error)>;
+/// Makes the drawing of an --offscreen run on a screen of that size; nullptr (with `error`) when
+/// none can be made.
+using ScenarioDisplayFactory =
+    std::function<std::shared_ptr<ScenarioDisplay>(int width, int height, std::string& error)>;
 
 /// `makeDisplay` may be empty: a build without drawing refuses --offscreen.
 int RunScenarioCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -28,6 +30,7 @@ struct ScenarioRun {
     std::filesystem::path baseDir;  ///< where the script's relative file names point
     bool echoLog = true;
     std::shared_ptr<ScenarioDisplay> display;  ///< nullptr: headless
+    int width = 1280, height = 720;            ///< the screen, in pixels (the display's own size)
 };
 
 /// Checks the script's fields and every step without running anything; false with one message

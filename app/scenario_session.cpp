@@ -30,6 +30,8 @@ bool ScenarioSession::Start(std::string& error) {
     host.clock = clock_;
     host.system = system_;
     host.audioOut = std::make_shared<NullAudioOutput>();
+    host.screenWidth = options_.width;
+    host.screenHeight = options_.height;
     host.touchScreen = true;  // a scripted run plays as on a phone: the joystick shows
     microphone_->UseClock(clock_);
     host.capture = microphone_;

@@ -26,6 +26,8 @@ struct ScenarioOptions {
     bool echoLog = true;            ///< copy the game's log to stderr
     /// Offscreen drawing for screenshots; nullptr runs headless.
     std::shared_ptr<ScenarioDisplay> display;
+    /// The screen in pixels; with a display, the display's own size wins.
+    int width = 1280, height = 720;
     /// Preferences written before the first start (as "set_pref" takes them), e.g. a tutorial
     /// already played through; none when null.
     Json prefs;

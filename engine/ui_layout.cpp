@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui_frame.h"
+#include "platform/operations.h"
 
 namespace farm {
 
@@ -107,6 +109,28 @@ UiFrame FrameOf(const RectTransform& rt) {
 }
 
 // --- RectTransform ---
+
+void RectTransform::Declare(Declaration<RectTransform>& d) {
+    d.Dump("screenRect", [](const RectTransform& rt, Json& v) {
+        // Hundredths of a pixel: enough for any layout check, free of float noise.
+        auto px = [](float x) { return std::round(static_cast<double>(x) * 100) / 100; };
+        Rect r = rt.ScreenRect();
+        v = Json::array({px(r.x), px(r.y), px(r.width), px(r.height)});
+    });
+}
+
+Rect RectTransform::ScreenRect() const {
+    Vec2 c[4];
+    FrameOf(*this).Corners(c);
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vec2& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 Rect RectTransform::rect() const {
     return FrameOf(*this).rect;

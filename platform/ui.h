@@ -30,6 +30,8 @@ bool IsRootCanvasObject(const GameObject& object);
 class RectTransform : public Component {
   public:
     static constexpr const char* kTypeName = "RectTransform";
+    /// The scene dump shows "screenRect": [x, y, width, height], the screen pixels it covers.
+    static void Declare(Declaration<RectTransform>& d);
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -44,6 +46,8 @@ class RectTransform : public Component {
     /// The screen point in this rectangle's own space (canvas units relative to the pivot).
     bool ScreenPointToLocalPoint(Vec2 screen, Vec2& local) const;
     bool ContainsScreenPoint(Vec2 screen) const;
+    /// The axis-aligned box of its corners in screen pixels (origin bottom left, as pointers).
+    Rect ScreenRect() const;
     /// Screen position of the pivot.
     Vec2 ScreenPosition() const;
     /// Places the pivot at a screen point (keeps anchors, moves anchoredPosition).

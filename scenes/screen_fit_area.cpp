@@ -1,5 +1,7 @@
 #include "scenes/areas.h"
 #include "scenes/ui_build.h"
+#include "ui/back_key_closer.h"
+#include "ui/fit_to_screen.h"
 #include "ui/place_after_text.h"
 #include "ui/screen_layout.h"
 
@@ -17,6 +19,12 @@ constexpr float kPromptBottom = 300;  // just over the interact button
 constexpr float kTipBottom = 550;
 constexpr float kTipHeight = 100;
 constexpr float kFormHeight = 300;  // the tutorial's text wraps onto more lines
+// The animal shop stands upright: the catalogue on top, the total income under it, the card at
+// the bottom, each at its own size.
+constexpr Vec2 kShopSize{930, 1490};
+constexpr float kShopIncomeTop = -690;
+constexpr Vec2 kShopCardSize{880, 690};
+constexpr float kShopCardTop = -774;
 
 class Placer {
   public:
@@ -74,6 +82,61 @@ void KeepRewardButtonsClear(Engine& engine) {
     }
 }
 
+/// Every panel and overlay with the button that closes it, top first (what is drawn over the
+/// rest comes first); an empty button marks a form that only its own answer closes.
+std::vector<BackKeyCloser::Entry> PanelsTopFirst() {
+    return {
+        {"ConsentForm/Panel", ""},
+        {"RewardedVideo", "RewardedVideo/CloseButton"},
+        {"Canvas/Status/Check/Loading", ""},
+        {"Canvas/Status/Check/Error", "Canvas/Status/Check/Error/OkButton"},
+        {"Canvas/Status/Check/Congratulation", "Canvas/Status/Check/Congratulation/OkButton"},
+        {"Canvas/Status/Check/Update", "Canvas/Status/Check/Update/OkButton"},
+        {"Canvas/Tutorial/Act1", "Canvas/Tutorial/Act1/Panel/ContinueButton"},
+        {"Canvas/Tutorial/Act2", "Canvas/Tutorial/Act2/Panel/ContinueButton"},
+        {"Canvas/SawPanel", "Canvas/SawPanel/CloseButton"},
+        {"Canvas/VoiceRecordPanel", "Canvas/VoiceRecordPanel/CloseButton"},
+        {"Canvas/AnimalShopPanel/Info", "Canvas/AnimalShopPanel/Info/BackButton"},
+        {"Canvas/AnimalShopPanel", "Canvas/AnimalShopPanel/CloseButton"},
+        {"Canvas/BarnPanel", "Canvas/BarnPanel/CloseButton"},
+        {"Canvas/TraderPanel", "Canvas/TraderPanel/CloseButton"},
+        {"Canvas/TractorPanel", "Canvas/TractorPanel/CloseButton"},
+        {"Canvas/WheatTimerPanel", "Canvas/WheatTimerPanel/CloseButton"},
+    };
+}
+
+/// The panels of the main scene that shrink to the screen under the top bar.
+constexpr const char* kFittedPanels[] = {
+    "Canvas/SawPanel",
+    "Canvas/VoiceRecordPanel",
+    "Canvas/AnimalShopPanel",
+    "Canvas/BarnPanel",
+    "Canvas/TraderPanel",
+    "Canvas/TractorPanel",
+    "Canvas/WheatTimerPanel",
+    "Canvas/Tutorial/Act1/Panel",
+    "Canvas/Tutorial/Act2/Panel",
+    "Canvas/Status/Check/Loading",
+    "Canvas/Status/Check/Error",
+    "Canvas/Status/Check/Congratulation",
+    "Canvas/Status/Check/Update",
+};
+
+void FitPanels(MainSceneContext& scene) {
+    RectTransform* bar = scene.topBar ? scene.topBar->GetComponent<RectTransform>() : nullptr;
+    for (const char* path : kFittedPanels) {
+        GameObject* panel = scene.engine.Find(path);
+        if (!panel || !panel->GetComponent<RectTransform>()) {
+            scene.engine.log().Warning(std::string("MainScene: no ") + path +
+                                       " to fit to the screen.");
+            continue;
+        }
+        panel->AddComponent<FitToScreen>().below = bar;
+    }
+    auto& closer = scene.canvas->AddComponent<BackKeyCloser>();
+    closer.panels = PanelsTopFirst();
+}
+
 }  // namespace
 
 void BuildScreenFit(MainSceneContext& scene) {
@@ -88,7 +151,14 @@ void BuildScreenFit(MainSceneContext& scene) {
     placer.Pin("Canvas/InteractPrompt", {1, 0}, {-20, kPromptBottom});
     placer.Place("Canvas/TipSpace",
                  {{0, 0}, {1, 0}, {0.5f, 0}, {0, kTipBottom}, {-40, kTipHeight}});
+    placer.Place("Canvas/AnimalShopPanel", UiBox::Pinned({0.5f, 0.5f}, {0, 0}, kShopSize));
+    placer.Place("Canvas/AnimalShopPanel/Select/Catalogue",
+                 {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-12, 0}, {0, 0}});
+    placer.Pin("Canvas/AnimalShopPanel/Select/TotalIncome", {0, 1}, {40, kShopIncomeTop});
+    placer.Place("Canvas/AnimalShopPanel/Select/Card",
+                 UiBox::Pinned({0.5f, 1}, {0, kShopCardTop}, kShopCardSize));
     KeepRewardButtonsClear(scene.engine);
+    FitPanels(scene);
 }
 
 }  // namespace farm

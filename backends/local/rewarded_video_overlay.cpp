@@ -44,7 +44,11 @@ RewardedVideoOverlay& RewardedVideoOverlay::Create(Engine& engine, LocalAds& ads
     dark.color = {0.04f, 0.04f, 0.06f, 0.96f};
     dark.raycastTarget = true;  // the game below takes no taps while the video runs
 
-    GameObject& title = MakeRect(engine, "Title", root, {0.5f, 0.5f}, {0, 200}, {1200, 120});
+    GameObject& title = MakeRect(engine, "Title", root, {0.5f, 0.5f}, {0, 200}, {-80, 120});
+    // Across the screen less a margin: a phone held upright is narrower than the reference.
+    RectTransform& titleRect = *title.GetComponent<RectTransform>();
+    titleRect.anchorMin = {0, 0.5f};
+    titleRect.anchorMax = {1, 0.5f};
     Text& titleText = title.AddComponent<Text>();
     titleText.text = TitleFor(engine.system().SystemLanguage());
     titleText.fontSize = 72;

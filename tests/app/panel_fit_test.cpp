@@ -1,0 +1,272 @@
+// Every panel, form and overlay at the screen sizes the game is made for, from a small phone held
+// upright to a large monitor: it lies inside the screen, its close button is in reach and closes
+// it when tapped, Escape and the phone's back key close it, and no label on it shrinks below the
+// smallest font the game draws.
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "tests/app/app_fixture.h"
+
+#include "platform/ui.h"
+
+namespace farm::test {
+namespace {
+
+/// The smallest font size of the game's own labels (the settings captions), in canvas units.
+constexpr float kSmallestFont = 20;
+/// Float noise of the layout, in pixels.
+constexpr float kTolerance = 0.5f;
+
+const char* const kTutorialDone =
+    R"({"UniversalTutorial2D.StartSetupDone": {"int": 1},
+        "UniversalTutorial2D.IntroActsCompleted": {"int": 1},
+        "UniversalTutorial2D.CompletedSteps": {"string": "{\"ids\":[\"StartScene\",\"WalkToPlots\",\"HarvestingWheat\",\"WalkToTrader\",\"SellWheat\",\"PlantWheat\",\"BuyAnimal\",\"RecordAnimal\",\"TutorialDone\"]}"}})";
+
+struct ScreenSize {
+    int width, height;
+};
+const ScreenSize kSizes[] = {{360, 800},   {450, 975},  {562, 1000},  {720, 1600},
+                             {1080, 2400}, {1280, 720}, {2400, 1080}, {2560, 1440}};
+
+struct PanelCase {
+    const char* name;
+    const char* open;  ///< steps, as JSON, that open it on a finished tutorial's farm
+    const char* panel;
+    const char* close;
+};
+
+const PanelCase kPanels[] = {
+    {"trader", R"([{"call": "Interactable2D.Interact", "object": "World/TraderStall"}])",
+     "Canvas/TraderPanel", "Canvas/TraderPanel/CloseButton"},
+    {"tractor", R"([{"call": "Interactable2D.Interact", "object": "World/Tractor"}])",
+     "Canvas/TractorPanel", "Canvas/TractorPanel/CloseButton"},
+    {"shop", R"([{"call": "Interactable2D.Interact", "object": "World/Shop"}])",
+     "Canvas/AnimalShopPanel", "Canvas/AnimalShopPanel/CloseButton"},
+    {"shop info",
+     R"([{"call": "Interactable2D.Interact", "object": "World/Shop"},
+         {"click": "Canvas/AnimalShopPanel/InfoButton"}])",
+     "Canvas/AnimalShopPanel/Info", "Canvas/AnimalShopPanel/Info/BackButton"},
+    {"record",
+     R"([{"call": "CurrencyStorage.AddMoney", "args": [1000]},
+         {"call": "CurrencyStorage.AddWheat", "args": [1000]},
+         {"call": "Interactable2D.Interact", "object": "World/Shop"},
+         {"click": "Canvas/AnimalShopPanel/Select/Card/BuyButton"}])",
+     "Canvas/VoiceRecordPanel", "Canvas/VoiceRecordPanel/CloseButton"},
+    {"barn", R"([{"call": "Interactable2D.Interact", "object": "World/Barn"}])", "Canvas/BarnPanel",
+     "Canvas/BarnPanel/CloseButton"},
+    {"saw",
+     R"([{"call": "Interactable2D.Interact", "object": "World/Barn"},
+         {"click": "Canvas/BarnPanel/RepairButton"}])",
+     "Canvas/SawPanel", "Canvas/SawPanel/CloseButton"},
+    {"wheat timer",
+     R"([{"call": "CurrencyStorage.AddMoney", "args": [20]},
+         {"call": "WheatPlotsSystem.Interact", "args": [3]},
+         {"call": "WheatPlotsSystem.OpenSelectedWheatTimer"}])",
+     "Canvas/WheatTimerPanel", "Canvas/WheatTimerPanel/CloseButton"},
+    {"video", R"([{"click": "Canvas/TopBar/Money/RewardButton"}, {"frames": 2}])", "RewardedVideo",
+     "RewardedVideo/CloseButton"},
+    {"error notice", R"([{"call": "ErrorUI.ShowError", "args": ["Could not reach the server"]}])",
+     "Canvas/Status/Check/Error", "Canvas/Status/Check/Error/OkButton"},
+    {"congratulation notice", R"([{"call": "ErrorUI.ShowCongratulation"}])",
+     "Canvas/Status/Check/Congratulation", "Canvas/Status/Check/Congratulation/OkButton"},
+    {"update notice", R"([{"call": "ErrorUI.ShowUpdate"}])", "Canvas/Status/Check/Update",
+     "Canvas/Status/Check/Update/OkButton"},
+};
+
+std::string Describe(const Rect& r) {
+    std::ostringstream s;
+    s << "[" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << "]";
+    return s.str();
+}
+
+class PanelFit : public AppTest {
+  protected:
+    /// A started session on a screen of that size.
+    ScenarioSession& StartAt(ScreenSize size, bool tutorialDone = true) {
+        session_.reset();
+        ScenarioOptions options;
+        options.dataDir = dataDir() / (std::to_string(size.width) + "x" +
+                                       std::to_string(size.height) + (tutorialDone ? "" : "-new"));
+        options.baseDir = dir();
+        options.echoLog = false;
+        options.width = size.width;
+        options.height = size.height;
+        if (tutorialDone) options.prefs = Json::parse(kTutorialDone);
+        session_ = std::make_unique<ScenarioSession>(options);
+        std::string error;
+        EXPECT_TRUE(session_->Start(error)) << error;
+        return *session_;
+    }
+    Engine& engine() { return *session_->engine(); }
+
+    StepResult Run(const Json& step) {
+        std::string error;
+        const StepDef* def = CheckStep(table_, step, error);
+        if (!def) return StepResult::Abort(step.dump() + " does not check: " + error);
+        return RunStep(*session_, *def, step);
+    }
+    /// Runs steps and a frame; false at the first that did not pass.
+    bool RunAll(const Json& steps, std::string& why) {
+        for (const Json& step : steps) {
+            StepResult r = Run(step);
+            if (r.status != StepStatus::Passed) {
+                why = step.dump() + ": " + r.message;
+                return false;
+            }
+        }
+        return Run(Json{{"frames", 1}}).status == StepStatus::Passed;
+    }
+    /// Down for a frame, then up for one: a press the next step does not see again.
+    void PressKey(const char* key) {
+        Run(Json{{"key", key}, {"frames", 1}});
+        Run(Json{{"frames", 1}});
+    }
+    bool Active(const char* path) {
+        GameObject* o = engine().Find(path);
+        return o && o->activeInHierarchy();
+    }
+    Rect ScreenRectOf(const char* path) {
+        GameObject* o = engine().Find(path);
+        RectTransform* rect = o ? o->GetComponent<RectTransform>() : nullptr;
+        return rect ? rect->ScreenRect() : Rect{};
+    }
+
+    /// What is drawn of `path`'s subtree lies inside the screen, and none of its labels is smaller
+    /// than the floor once every scale above it applies.
+    void ExpectWhole(const std::string& where, const char* path) {
+        const Screen& screen = engine().Get<Screen>();
+        Rect inside{-kTolerance, -kTolerance, screen.width + 2 * kTolerance,
+                    screen.height + 2 * kTolerance};
+        GameObject* root = engine().Find(path);
+        ASSERT_TRUE(root) << where;
+        std::vector<GameObject*> stack{root};
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            if (!o->activeInHierarchy()) continue;
+            for (const auto& child : o->children()) stack.push_back(child.get());
+            RectTransform* rect = o->GetComponent<RectTransform>();
+            if (!rect || !o->GetComponent<Graphic>()) continue;
+            Rect r = rect->ScreenRect();
+            bool fits = r.x >= inside.x && r.y >= inside.y &&
+                        r.x + r.width <= inside.x + inside.width &&
+                        r.y + r.height <= inside.y + inside.height;
+            EXPECT_TRUE(fits) << where << ": " << o->Path() << " covers " << Describe(r);
+            if (const Text* text = o->GetComponent<Text>(); text && !text->text.empty()) {
+                float scale = 1;
+                for (const GameObject* up = o; up && !up->GetComponent<Canvas>(); up = up->parent())
+                    scale *= up->localScale().y;
+                EXPECT_GE(text->fontSize * scale, kSmallestFont - 0.01f)
+                    << where << ": " << o->Path() << " \"" << text->text << "\"";
+            }
+        }
+    }
+
+    void CheckPanel(ScreenSize size, const PanelCase& c) {
+        std::string where =
+            std::to_string(size.width) + "x" + std::to_string(size.height) + " " + c.name;
+        Json open = Json::parse(c.open);
+        std::string why;
+        ASSERT_TRUE(RunAll(open, why)) << where << ": " << why;
+        ASSERT_TRUE(Active(c.panel)) << where << ": not opened";
+        ExpectWhole(where, c.panel);
+        const Screen& screen = engine().Get<Screen>();
+        Rect close = ScreenRectOf(c.close);
+        EXPECT_TRUE(close.width > 0 && close.x >= -kTolerance && close.y >= -kTolerance &&
+                    close.x + close.width <= screen.width + kTolerance &&
+                    close.y + close.height <= screen.height + kTolerance)
+            << where << ": close button at " << Describe(close);
+        // A tap at the button's centre must reach it (the step fails when something else takes it).
+        StepResult tap = Run(Json{{"click", c.close}});
+        EXPECT_EQ(tap.status, StepStatus::Passed) << where << ": " << tap.message;
+        Run(Json{{"frames", 1}});
+        EXPECT_FALSE(Active(c.panel)) << where << ": the close button left it open";
+
+        for (const char* key : {"Escape", "AC Back"}) {
+            ASSERT_TRUE(RunAll(open, why)) << where << ": " << why;
+            ASSERT_TRUE(Active(c.panel)) << where << ": not opened again";
+            PressKey(key);
+            EXPECT_FALSE(Active(c.panel)) << where << ": " << key << " left it open";
+        }
+        // Closing what may stay under it (the shop under its info page, the barn under the saw).
+        for (int i = 0; i < 3; ++i) PressKey("Escape");
+    }
+
+    std::unique_ptr<ScenarioSession> session_;
+};
+
+TEST_F(PanelFit, EveryPanelFitsAndClosesAtEverySize) {
+    for (ScreenSize size : kSizes) {
+        StartAt(size);
+        ExpectWhole(std::to_string(size.width) + "x" + std::to_string(size.height) + " settings",
+                    "Canvas/SettingsPanel");
+        for (const PanelCase& c : kPanels) CheckPanel(size, c);
+    }
+}
+
+TEST_F(PanelFit, EscapeWithNothingOpenClosesNothing) {
+    StartAt({1080, 2400});
+    PressKey("Escape");
+    PressKey("AC Back");
+    EXPECT_TRUE(session_->running());
+    EXPECT_TRUE(Active("Canvas/SettingsPanel"));
+    EXPECT_TRUE(Active("Canvas/TopBar"));
+}
+
+TEST_F(PanelFit, EscapeClosesOnlyTheTopPanel) {
+    StartAt({1080, 2400});
+    std::string why;
+    ASSERT_TRUE(RunAll(Json::parse(R"([{"call": "Interactable2D.Interact", "object": "World/Barn"},
+                                        {"click": "Canvas/BarnPanel/RepairButton"}])"),
+                       why))
+        << why;
+    ASSERT_TRUE(Active("Canvas/SawPanel"));
+    PressKey("Escape");
+    EXPECT_FALSE(Active("Canvas/SawPanel"));
+    EXPECT_TRUE(Active("Canvas/BarnPanel"));
+}
+
+TEST_F(PanelFit, TutorialFormsFitAtEverySize) {
+    for (ScreenSize size : kSizes) {
+        StartAt(size, false);
+        std::string where = std::to_string(size.width) + "x" + std::to_string(size.height);
+        ExpectWhole(where + " talking form", "Canvas/Tutorial/TalkingForm");
+        // The greeting's lines, then the intro acts; each act goes on with its button or a key.
+        for (int i = 0; i < 6 && !Active("Canvas/Tutorial/Act1"); ++i) {
+            Run(Json{{"click", "Canvas/Tutorial/TalkingForm"}});
+            Run(Json{{"seconds", 3}});
+        }
+        ASSERT_TRUE(Active("Canvas/Tutorial/Act1")) << where;
+        ExpectWhole(where + " act 1", "Canvas/Tutorial/Act1");
+        PressKey("AC Back");
+        EXPECT_FALSE(Active("Canvas/Tutorial/Act1")) << where;
+        ASSERT_TRUE(Active("Canvas/Tutorial/Act2")) << where;
+        ExpectWhole(where + " act 2", "Canvas/Tutorial/Act2");
+        StepResult tap = Run(Json{{"click", "Canvas/Tutorial/Act2/Panel/ContinueButton"}});
+        EXPECT_EQ(tap.status, StepStatus::Passed) << where << ": " << tap.message;
+        EXPECT_FALSE(Active("Canvas/Tutorial/Act2")) << where;
+    }
+}
+
+TEST_F(PanelFit, ConsentFormFitsAndTakesTheBackKeyWithoutAnAnswer) {
+    for (ScreenSize size : kSizes) {
+        StartAt(size);
+        std::string where = std::to_string(size.width) + "x" + std::to_string(size.height);
+        session_->services().consentTestDevice = true;
+        std::string error;
+        ASSERT_TRUE(session_->Restart(error)) << error;
+        Run(Json{{"frames", 5}});
+        ASSERT_TRUE(Active("ConsentForm/Panel")) << where;
+        ExpectWhole(where + " consent", "ConsentForm/Panel");
+        PressKey("Escape");
+        EXPECT_TRUE(Active("ConsentForm/Panel")) << where << ": the form wants an answer";
+        StepResult tap = Run(Json{{"click", "ConsentForm/Panel/AcceptButton"}});
+        EXPECT_EQ(tap.status, StepStatus::Passed) << where << ": " << tap.message;
+        Run(Json{{"frames", 3}});
+        EXPECT_FALSE(Active("ConsentForm/Panel")) << where;
+    }
+}
+
+}  // namespace
+}  // namespace farm::test
