@@ -25,6 +25,10 @@ constexpr Vec2 kShopSize{930, 1490};
 constexpr float kShopIncomeTop = -690;
 constexpr Vec2 kShopCardSize{880, 690};
 constexpr float kShopCardTop = -774;
+// The trader's face and reply make a row over his controls, which keep their places relative
+// to one another.
+constexpr Vec2 kTraderSize{930, 1020};
+constexpr Vec2 kTraderControlsShift{-335, -270};
 
 class Placer {
   public:
@@ -40,6 +44,12 @@ class Placer {
     void Pin(const char* path, Vec2 anchor, Vec2 position) {
         if (RectTransform* rect = Find(path))
             Place(path, UiBox::Pinned(anchor, position, rect->sizeDelta));
+    }
+    /// Moved by `offset` from its place, keeping its anchors and size.
+    void Shift(const char* path, Vec2 offset) {
+        if (RectTransform* rect = Find(path))
+            Place(path, {rect->anchorMin, rect->anchorMax, rect->pivot,
+                         rect->anchoredPosition + offset, rect->sizeDelta});
     }
     /// A counter moved up to the bar's upper row, keeping its x and size.
     void UpperRow(const char* path) {
@@ -157,6 +167,12 @@ void BuildScreenFit(MainSceneContext& scene) {
     placer.Pin("Canvas/AnimalShopPanel/Select/TotalIncome", {0, 1}, {40, kShopIncomeTop});
     placer.Place("Canvas/AnimalShopPanel/Select/Card",
                  UiBox::Pinned({0.5f, 1}, {0, kShopCardTop}, kShopCardSize));
+    placer.Place("Canvas/TraderPanel", UiBox::Pinned({0.5f, 0.5f}, {0, 0}, kTraderSize));
+    placer.Pin("Canvas/TraderPanel/Face", {0, 1}, {40, -90});
+    placer.Place("Canvas/TraderPanel/Reply", UiBox::Pinned({0, 1}, {320, -110}, {570, 230}));
+    for (const char* control :
+         {"NegotiationButton", "NegotiationState", "Meter", "Discount", "Amount", "Buy", "Sell"})
+        placer.Shift((std::string("Canvas/TraderPanel/") + control).c_str(), kTraderControlsShift);
     KeepRewardButtonsClear(scene.engine);
     FitPanels(scene);
 }
