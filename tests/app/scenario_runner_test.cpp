@@ -2,6 +2,8 @@
 // files beside the script, and the clocks the steps move.
 #include "tests/app/app_fixture.h"
 
+#include <fstream>
+
 #include "app/prefs_json.h"
 #include "core/currency_storage.h"
 #include "platform/storage.h"
@@ -75,6 +77,35 @@ TEST_F(Runner, CommandLineMistakesExitTwo) {
     EXPECT_EQ(Command({"a.json", "--data-dir"}), 2);
     EXPECT_EQ(Command({"a.json", "b.json"}), 2);
     EXPECT_EQ(Command({"a.json", "--frobnicate"}), 2);
+    for (const char* size :
+         {"1080", "1080x", "x2400", "1080x2400x1", "100x2400", "1080x9000", "-1080x2400", "axb"})
+        EXPECT_EQ(Command({"a.json", "--size", size}), 2) << size;
+    EXPECT_EQ(Command({"a.json", "--size"}), 2);
+}
+
+TEST_F(Runner, SizeSetsTheScreenThatTheDumpMeasuresInPixels) {
+    std::ofstream(dir() / "phone.json") << R"({"steps": [{"dump_scene": "scene.json"}]})";
+    ASSERT_EQ(Command({(dir() / "phone.json").string(), "--size", "1080x2400", "--data-dir",
+                       dataDir().string(), "--quiet"}),
+              0)
+        << err();
+    std::ifstream in(dir() / "scene.json");
+    const Json dump = Json::parse(in);
+    auto rectOf = [&](const std::string& path) {
+        for (const Json& o : dump["objects"])
+            if (o["path"] == path)
+                for (const Json& c : o["components"])
+                    if (c["type"] == "RectTransform") return c["screenRect"];
+        return Json();
+    };
+    EXPECT_EQ(rectOf("Canvas"), Json::parse("[0, 0, 1080, 2400]"));
+    // The top bar spans the screen's width along its top edge.
+    Json bar = rectOf("Canvas/TopBar");
+    ASSERT_TRUE(bar.is_array()) << bar;
+    EXPECT_NEAR(bar[0].get<double>(), 0, 0.01);
+    EXPECT_NEAR(bar[2].get<double>(), 1080, 0.01);
+    EXPECT_NEAR(bar[1].get<double>() + bar[3].get<double>(), 2400, 0.01);
+    EXPECT_GT(bar[3].get<double>(), 0);
 }
 
 TEST_F(Runner, SetPrefSurvivesARestartAndDumpsBesideTheScript) {
