@@ -29,6 +29,9 @@ constexpr float kShopCardTop = -774;
 // to one another.
 constexpr Vec2 kTraderSize{930, 1020};
 constexpr Vec2 kTraderControlsShift{-335, -270};
+// The tractor's picture and wheat bonus likewise make a row over its four upgrades.
+constexpr Vec2 kTractorSize{930, 1020};
+constexpr Vec2 kTractorRowsShift{-315, -300};
 
 class Placer {
   public:
@@ -173,6 +176,11 @@ void BuildScreenFit(MainSceneContext& scene) {
     for (const char* control :
          {"NegotiationButton", "NegotiationState", "Meter", "Discount", "Amount", "Buy", "Sell"})
         placer.Shift((std::string("Canvas/TraderPanel/") + control).c_str(), kTraderControlsShift);
+    placer.Place("Canvas/TractorPanel", UiBox::Pinned({0.5f, 0.5f}, {0, 0}, kTractorSize));
+    placer.Pin("Canvas/TractorPanel/Picture", {0, 1}, {140, -170});
+    placer.Pin("Canvas/TractorPanel/WheatBonus", {0, 1}, {500, -280});
+    for (const char* row : {"Motor", "Tires", "Gasoline", "Radiator"})
+        placer.Shift((std::string("Canvas/TractorPanel/") + row).c_str(), kTractorRowsShift);
     KeepRewardButtonsClear(scene.engine);
     FitPanels(scene);
 }
