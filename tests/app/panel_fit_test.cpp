@@ -83,11 +83,14 @@ std::string Describe(const Rect& r) {
 class PanelFit : public AppTest {
   protected:
     /// A started session on a screen of that size.
-    ScenarioSession& StartAt(ScreenSize size, bool tutorialDone = true) {
+    ScenarioSession& StartAt(ScreenSize size, bool tutorialDone = true,
+                             const std::string& language = "en") {
         session_.reset();
         ScenarioOptions options;
-        options.dataDir = dataDir() / (std::to_string(size.width) + "x" +
-                                       std::to_string(size.height) + (tutorialDone ? "" : "-new"));
+        options.language = language;
+        options.dataDir =
+            dataDir() / (std::to_string(size.width) + "x" + std::to_string(size.height) + language +
+                         (tutorialDone ? "" : "-new"));
         options.baseDir = dir();
         options.echoLog = false;
         options.width = size.width;
@@ -196,13 +199,16 @@ class PanelFit : public AppTest {
     std::unique_ptr<ScenarioSession> session_;
 };
 
-TEST_F(PanelFit, EveryPanelFitsAndClosesAtEverySize) {
-    for (ScreenSize size : kSizes) {
-        StartAt(size);
-        ExpectWhole(std::to_string(size.width) + "x" + std::to_string(size.height) + " settings",
-                    "Canvas/SettingsPanel");
-        for (const PanelCase& c : kPanels) CheckPanel(size, c);
-    }
+TEST_F(PanelFit, EveryPanelFitsAndClosesAtEverySizeInEveryLanguage) {
+    for (const char* language : {"en", "es", "pt"})
+        for (ScreenSize size : kSizes) {
+            SCOPED_TRACE(language);
+            StartAt(size, true, language);
+            ExpectWhole(
+                std::to_string(size.width) + "x" + std::to_string(size.height) + " settings",
+                "Canvas/SettingsPanel");
+            for (const PanelCase& c : kPanels) CheckPanel(size, c);
+        }
 }
 
 TEST_F(PanelFit, EscapeWithNothingOpenClosesNothing) {
