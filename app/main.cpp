@@ -1,5 +1,6 @@
 // farmgame: plays the game in a window, or runs one of its tools.
 //   farmgame [--data-dir DIR] [--screenshot FILE [--frames N]] [--offscreen] [--size WxH]
+//            [--renderer software|gpu|auto]
 //            [--services-fail]
 //   farmgame voice encode|decode|info ...
 //   farmgame scenario FILE.json [--data-dir DIR] [--offscreen] [--size WxH]
@@ -21,7 +22,7 @@ namespace {
 
 int Usage() {
     std::cerr << "usage: farmgame [--data-dir DIR] [--screenshot FILE [--frames N]] [--offscreen]\n"
-                 "                [--size WxH] [--services-fail]\n"
+                 "                [--size WxH] [--renderer software|gpu|auto] [--services-fail]\n"
                  "       farmgame voice encode IN.wav OUT.adpcm [--block-size B]\n"
                  "       farmgame voice decode IN.adpcm OUT.wav\n"
                  "       farmgame voice info FILE\n"
@@ -51,6 +52,12 @@ int Play(const std::vector<std::string>& args, std::chrono::steady_clock::time_p
         } else if (a == "--size" && hasValue) {
             if (!farm::ParseScreenSize(args[++i], options.width, options.height)) {
                 std::cerr << "farmgame: --size wants WxH, each from 320 to 8192 (1280x720)\n";
+                return 2;
+            }
+        } else if (a == "--renderer" && hasValue) {
+            options.renderer = farm::ParseRendererChoice(args[++i]);
+            if (!options.renderer) {
+                std::cerr << "farmgame: --renderer wants software, gpu or auto\n";
                 return 2;
             }
         } else if (a == "--offscreen") {

@@ -34,6 +34,7 @@ std::unique_ptr<SdlWindow> OpenWindow(const WindowOptions& options, Log& log) {
     settings.offscreen = options.offscreen;
     settings.width = options.width;
     settings.height = options.height;
+    settings.renderer = options.renderer;
     std::unique_ptr<SdlWindow> window = SdlWindow::Create(settings, log);
     // A screenshot needs no display: without one, take it offscreen.
     if (!window && !settings.offscreen && !options.screenshotPath.empty()) {

@@ -2,6 +2,9 @@
 // Plays the game in an SDL window: events in, frames, drawing, presenting, until asked to quit.
 #include <chrono>
 #include <filesystem>
+#include <optional>
+
+#include "backends/sdl/renderer_choice.h"
 
 namespace farm {
 
@@ -9,6 +12,8 @@ struct WindowOptions {
     std::filesystem::path dataDir;  ///< empty: the desktop's default data folder
     /// No display: SDL's offscreen video driver and the software renderer.
     bool offscreen = false;
+    /// `--renderer`: unset, FARM_RENDERER and then the GL driver decide (see SdlWindow).
+    std::optional<RendererChoice> renderer;
     /// The window's size in pixels (a phone's screen can be tried on a desktop).
     int width = 1280, height = 720;
     /// When set: run screenshotFrames frames of 1/60 s, save the last as this PNG and quit.

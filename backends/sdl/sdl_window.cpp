@@ -17,8 +17,17 @@ bool OffscreenAsked(const WindowSettings& settings) {
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowSettings& settings, Log& log) {
     std::unique_ptr<SdlWindow> w(new SdlWindow());
-    // The driver must be chosen before the video subsystem starts.
-    if (OffscreenAsked(settings)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // The driver must be chosen before the video subsystem starts, and so must the renderer:
+    // its probe runs apart.
+    const bool offscreenAsked = OffscreenAsked(settings);
+    if (offscreenAsked) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    const char* fromEnvironment = std::getenv("FARM_RENDERER");
+    const bool byDriver = !offscreenAsked && ChoosesByDriver(settings.renderer, fromEnvironment);
+    // The display answers at once; the GL driver is asked only where it may be a GPU's.
+    const bool noDirectRendering = byDriver && DisplayLacksDirectRendering();
+    GlProbe probe;
+    if (byDriver && !noDirectRendering) probe.Start();
+    std::string warning;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log.Error(std::string("SdlWindow: cannot start SDL video: ") + SDL_GetError());
         return nullptr;
@@ -27,9 +36,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowSettings& settings, Log
     // SDL falls back to the offscreen driver by itself when no display answers.
     const char* driver = SDL_GetCurrentVideoDriver();
     w->offscreen_ = driver && std::strcmp(driver, "offscreen") == 0;
-    // Otherwise SDL presents the software picture through an OpenGL context of its own, which
-    // offscreen means a software GL doing the work a second time.
-    if (w->offscreen_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (TTF_Init() != 0) {
         log.Error(std::string("SdlWindow: cannot start SDL_ttf: ") + TTF_GetError());
         return nullptr;
@@ -45,7 +51,27 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowSettings& settings, Log
         return nullptr;
     }
 
-    w->software_ = settings.software || w->offscreen_;
+    RendererDecision choice{true, "offscreen"};
+    if (!offscreenAsked && w->offscreen_) {
+        choice = {true, "no display, offscreen"};
+    } else if (!offscreenAsked) {
+        auto glRenderer = [&]() -> std::string {
+            if (noDirectRendering)
+                return "llvmpipe or swrast (the display offers no direct rendering)";
+            return probe.Finish();
+        };
+        choice = DecideRenderer(settings.renderer, fromEnvironment, glRenderer, warning);
+        if (!warning.empty()) log.Warning("SdlWindow: " + warning);
+    }
+    if (!offscreenAsked)
+        log.Info(std::string("SdlWindow: ") +
+                 (choice.software ? "software renderer into the window surface" : "GPU renderer") +
+                 ": " + choice.why);
+    w->software_ = choice.software || w->offscreen_;
+    // Before the window's surface is made (with the renderer): SDL would otherwise present the
+    // software renderer's picture through an OpenGL texture of its own, on a software GL the
+    // whole picture drawn a second time every frame.
+    if (w->software_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 rflags = w->software_ ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
     if (settings.vsync && !w->software_) rflags |= SDL_RENDERER_PRESENTVSYNC;
     w->renderer_.reset(SDL_CreateRenderer(w->window_.get(), -1, rflags));
@@ -53,6 +79,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowSettings& settings, Log
         log.Warning(std::string("SdlWindow: no accelerated renderer (") + SDL_GetError() +
                     "), using the software renderer");
         w->software_ = true;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         w->renderer_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_SOFTWARE));
     }
     if (!w->renderer_) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "backends/sdl/renderer_choice.h"
 #include "backends/sdl/screen_ops.h"
 #include "backends/sdl/sdl_handles.h"
 #include "platform/log.h"
@@ -14,8 +15,9 @@ struct WindowSettings {
     int width = 1280, height = 720;
     /// No display: SDL's offscreen video driver (also chosen when SDL_VIDEODRIVER says so).
     bool offscreen = false;
-    /// SDL's software renderer (always used offscreen).
-    bool software = false;
+    /// `--renderer`; unset, FARM_RENDERER decides, then the GL driver: a software rasteriser
+    /// gets SDL's software renderer. Offscreen always draws in software.
+    std::optional<RendererChoice> renderer;
     bool vsync = true;
 };
 

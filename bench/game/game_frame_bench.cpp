@@ -95,7 +95,7 @@ void BM_FullSceneFrameOffscreen(benchmark::State& state) {
     Log windowLog;
     WindowSettings settings;
     settings.offscreen = true;
-    settings.software = true;
+    settings.renderer = RendererChoice::Software;
     settings.vsync = false;
     settings.width = static_cast<int>(state.range(0));
     settings.height = static_cast<int>(state.range(1));

@@ -34,7 +34,7 @@ class BusyFrame {
           engine_(MakeSetup(dataDir_)) {
         WindowSettings settings;
         settings.offscreen = true;
-        settings.software = true;
+        settings.renderer = RendererChoice::Software;
         window_ = SdlWindow::Create(settings, engine_.log());
         if (!window_) return;
         BuildArt(window_->renderer(), textures_, library_, engine_.log());
