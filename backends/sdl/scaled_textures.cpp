@@ -33,25 +33,29 @@ constexpr Uint32 kWorkFormat = SDL_PIXELFORMAT_BGRA32;
 
 /// Stretches `picture` over `out` (kWorkFormat) with alpha premultiplied, so that transparent
 /// pixels do not bleed dark edges; an opaque picture in the work layout is read as it is.
-bool ResizeInto(const SDL_Surface* picture, SDL_Surface& out, bool opaque) {
+/// `nearest` picks each pixel's nearest, as it is, exactly as SDL's own stretch of a texture
+/// with nearest scaling does.
+bool ResizeInto(const SDL_Surface* picture, SDL_Surface& out, bool opaque, bool nearest) {
     auto* source = const_cast<SDL_Surface*>(picture);
-    if (opaque && picture->format->format == kWorkFormat)
-        return SDL_SoftStretchLinear(source, nullptr, &out, nullptr) == 0;
+    auto stretch = [&](SDL_Surface* from) {
+        return (nearest ? SDL_SoftStretch(from, nullptr, &out, nullptr)
+                        : SDL_SoftStretchLinear(from, nullptr, &out, nullptr)) == 0;
+    };
+    if ((opaque || nearest) && picture->format->format == kWorkFormat) return stretch(source);
     SurfacePtr src(SDL_ConvertSurfaceFormat(source, kWorkFormat, 0));
     if (!src) return false;
+    if (opaque || nearest) return stretch(src.get());
     auto each = [](SDL_Surface& s, auto f) {
         for (int y = 0; y < s.h; ++y) {
             auto* row = static_cast<Uint8*>(s.pixels) + y * s.pitch;
             for (int x = 0; x < s.w; ++x) f(row + x * 4);
         }
     };
-    if (!opaque)
-        each(*src, [](Uint8* p) {
-            if (p[3] == 255) return;
-            for (int i = 0; i < 3; ++i) p[i] = static_cast<Uint8>(Div255(p[i] * p[3]));
-        });
+    each(*src, [](Uint8* p) {
+        if (p[3] == 255) return;
+        for (int i = 0; i < 3; ++i) p[i] = static_cast<Uint8>(Div255(p[i] * p[3]));
+    });
     if (SDL_SoftStretchLinear(src.get(), nullptr, &out, nullptr) != 0) return false;
-    if (opaque) return true;
     const Uint8* undo = Unpremultiplied().data();
     each(out, [undo](Uint8* p) {
         if (p[3] == 0 || p[3] == 255) return;
@@ -91,9 +95,11 @@ SDL_Texture* ScaledTextures::Get(const Variant& v, uint64_t* serial) {
     const SDL_Surface* picture = store_.Picture(v.id);
     if (!picture) return nullptr;
     int64_t pixels = static_cast<int64_t>(v.width) * v.height;
-    if (pixels > (store_.Opaque(v.id) ? kMaxOpaquePixels : kMaxPixels)) return nullptr;
     int tenths = static_cast<int>(std::lround(v.angle * 10)) % 3600;
     if (tenths < 0) tenths += 3600;
+    if (Nearest(v, store_.Opaque(v.id)) &&
+        (pixels > kMaxNearestPixels || tenths != 0 || v.mirrorX || v.mirrorY))
+        return nullptr;
     if (tenths == 0 && picture->w == v.width && picture->h == v.height && !v.mirrorX && !v.mirrorY)
         return store_.Get(v.id);
     uint64_t key = Key(v, tenths);
@@ -115,6 +121,10 @@ SDL_Texture* ScaledTextures::Get(const Variant& v, uint64_t* serial) {
     return entries_.front().texture.get();
 }
 
+bool ScaledTextures::Nearest(const Variant& v, bool opaque) {
+    return static_cast<int64_t>(v.width) * v.height > (opaque ? kMaxOpaquePixels : kMaxPixels);
+}
+
 bool ScaledTextures::SeenBefore(uint64_t key) {
     for (uint64_t k : recent_)
         if (k == key) return true;
@@ -126,10 +136,11 @@ bool ScaledTextures::SeenBefore(uint64_t key) {
 TexturePtr ScaledTextures::Make(const Variant& v) const {
     const SDL_Surface* picture = store_.Picture(v.id);
     const bool opaque = store_.Opaque(v.id);
-    TexturePtr upright = ResizeInPlace(picture, v, opaque);
+    const bool nearest = Nearest(v, opaque);
+    TexturePtr upright = ResizeInPlace(picture, v, opaque, nearest);
     if (!upright) {
         SurfacePtr resized(SDL_CreateRGBSurfaceWithFormat(0, v.width, v.height, 32, kWorkFormat));
-        if (!resized || !ResizeInto(picture, *resized, opaque)) return nullptr;
+        if (!resized || !ResizeInto(picture, *resized, opaque, nearest)) return nullptr;
         Mirror(*resized, v.mirrorX, v.mirrorY);
         // Stretching opaque pixels gives opaque pixels: no need to look.
         upright = MakeTexture(renderer_, *resized, opaque);
@@ -138,8 +149,8 @@ TexturePtr ScaledTextures::Make(const Variant& v) const {
     return Turn(upright.get(), v);
 }
 
-TexturePtr ScaledTextures::ResizeInPlace(const SDL_Surface* picture, const Variant& v,
-                                         bool opaque) const {
+TexturePtr ScaledTextures::ResizeInPlace(const SDL_Surface* picture, const Variant& v, bool opaque,
+                                         bool nearest) const {
     // The texture's own pixels in the work layout (XRGB is ARGB with alpha left alone).
     if (kWorkFormat != SDL_PIXELFORMAT_ARGB8888) return nullptr;
     TexturePtr texture(SDL_CreateTexture(renderer_,
@@ -150,7 +161,7 @@ TexturePtr ScaledTextures::ResizeInPlace(const SDL_Surface* picture, const Varia
     if (!texture || SDL_LockTexture(texture.get(), nullptr, &pixels, &pitch) != 0) return nullptr;
     SurfacePtr view(
         SDL_CreateRGBSurfaceWithFormatFrom(pixels, v.width, v.height, 32, pitch, kWorkFormat));
-    bool ok = view && ResizeInto(picture, *view, opaque);
+    bool ok = view && ResizeInto(picture, *view, opaque, nearest);
     if (ok) Mirror(*view, v.mirrorX, v.mirrorY);
     SDL_UnlockTexture(texture.get());
     if (!ok) return nullptr;

@@ -25,6 +25,13 @@ class ScaledTextures {
     /// ground) may be larger: their unscaled copy is a plain memory copy.
     static constexpr int kMaxPixels = 512 * 512;
     static constexpr int kMaxOpaquePixels = 2048 * 2048;
+    /// An upright, unmirrored copy larger than those (the ground, fences and houses in a window
+    /// over 2048 pixels) is kept too, stretched to the nearest pixel as SDL itself draws it;
+    /// otherwise SDL stretches all of it into a picture of that size every frame that draws
+    /// any part of it. Beyond this, not.
+    static constexpr int kMaxNearestPixels = 4096 * 4096;
+    /// The copy of `v` is stretched to the nearest pixel (too large to be kept smooth).
+    static bool Nearest(const Variant& v, bool opaque);
 
     ScaledTextures(SDL_Renderer* renderer, const TextureStore& store, size_t capacity = 512)
         : renderer_(renderer), store_(store), capacity_(capacity ? capacity : 1) {}
@@ -54,7 +61,8 @@ class ScaledTextures {
     TexturePtr Make(const Variant& v) const;
     /// The upright copy stretched straight into a streaming texture's own pixels, with no
     /// picture in between; nullptr when no such texture can be made and locked.
-    TexturePtr ResizeInPlace(const SDL_Surface* picture, const Variant& v, bool opaque) const;
+    TexturePtr ResizeInPlace(const SDL_Surface* picture, const Variant& v, bool opaque,
+                             bool nearest) const;
     TexturePtr Turn(SDL_Texture* upright, const Variant& v) const;
 
     SDL_Renderer* renderer_;

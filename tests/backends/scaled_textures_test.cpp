@@ -1,5 +1,7 @@
 #include "backends/sdl/scaled_textures.h"
 
+#include "backends/sdl/texture_format.h"
+
 #include <vector>
 
 #include "backend_fixture.h"
@@ -82,6 +84,90 @@ TEST_F(ScaledTexturesTest, OpaquePicturesBlendBetweenTheirOwnColours) {
         mixed = mixed || (c.r > 20 && c.b > 20);
     }
     EXPECT_TRUE(mixed) << "linear, not nearest";
+}
+
+}  // namespace
+}  // namespace farm::test
+
+namespace farm::test {
+namespace {
+
+/// A picture of random colours (alpha too unless `opaque`), kept as the art layer keeps a
+/// sprite's: its texture scales to the nearest pixel.
+int Noise(TextureStore& store, SDL_Renderer* renderer, int w, int h, bool opaque) {
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    uint32_t state = 12345;
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w; ++x) {
+            state = state * 1664525u + 1013904223u;
+            row[x] = opaque ? (state | 0xFF000000u) : state;
+        }
+    }
+    TexturePtr texture = MakeTexture(renderer, *s);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
+    return store.Add(std::move(texture), std::move(s));
+}
+
+/// What `texture` drawn over `dst` of a w × h picture shows, copied without blending.
+std::vector<Uint32> Drawn(SDL_Renderer* r, SDL_Texture* texture, int w, int h, SDL_Rect dst) {
+    TexturePtr target(
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+    std::vector<Uint32> out(static_cast<size_t>(w) * h);
+    if (!target) return {};
+    SDL_SetRenderTarget(r, target.get());
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    SDL_RenderClear(r);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r, texture, nullptr, &dst);
+    SDL_Rect all{0, 0, w, h};
+    SDL_RenderReadPixels(r, &all, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4);
+    SDL_SetRenderTarget(r, nullptr);
+    return out;
+}
+
+TEST_F(ScaledTexturesTest, CopiesTooLargeToKeepSmoothAreKeptAsSdlWouldDrawThem) {
+    struct Case {
+        const char* what;
+        int pictureW, pictureH, w, h;
+        bool opaque;
+    };
+    // Past the smooth copies' limits: the ground in a window over 2048 pixels wide, a fence.
+    const Case cases[] = {
+        {"opaque", 37, 29, 2111, 2003, true},
+        {"translucent", 41, 33, 700, 400, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int id = Noise(textures_, sdl(), c.pictureW, c.pictureH, c.opaque);
+        ASSERT_EQ(textures_.Opaque(id), c.opaque);
+        ScaledTextures scaled(sdl(), textures_);
+        EXPECT_EQ(scaled.Get({id, c.w, c.h}), nullptr) << "the first request draws the original";
+        SDL_Texture* kept = scaled.Get({id, c.w, c.h});
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(scaled.Get({id, c.w, c.h}), kept) << "kept, not made again";
+        // Inside the picture and hanging over its edge (where SDL stretches into a copy first).
+        for (SDL_Rect at : {SDL_Rect{0, 0, c.w, c.h}, SDL_Rect{-5, -7, c.w, c.h}}) {
+            std::vector<Uint32> sdlDrawn = Drawn(sdl(), textures_.Get(id), c.w, c.h, at);
+            std::vector<Uint32> keptDrawn = Drawn(sdl(), kept, c.w, c.h, at);
+            ASSERT_EQ(sdlDrawn.size(), keptDrawn.size());
+            size_t differ = 0;
+            for (size_t i = 0; i < sdlDrawn.size(); ++i) differ += sdlDrawn[i] != keptDrawn[i];
+            EXPECT_EQ(differ, 0u) << "at " << at.x << "," << at.y;
+        }
+    }
+}
+
+TEST_F(ScaledTexturesTest, TooLargeTurnedOrMirroredCopiesAreLeftToSdl) {
+    int id = Noise(textures_, sdl(), 16, 16, false);
+    ScaledTextures scaled(sdl(), textures_);
+    for (const Variant& v :
+         {Variant{id, 700, 400, true, false, 0}, Variant{id, 700, 400, false, true, 0},
+          Variant{id, 700, 400, false, false, 30}, Variant{id, 4100, 4100}}) {
+        EXPECT_EQ(scaled.Get(v), nullptr);
+        EXPECT_EQ(scaled.Get(v), nullptr);
+    }
+    EXPECT_EQ(scaled.made(), 0u);
 }
 
 }  // namespace
