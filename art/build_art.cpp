@@ -156,8 +156,14 @@ void Upload(SDL_Renderer* renderer, std::vector<ArtPicture>& pictures, TextureSt
             sprite->width = p.picture->w;
             sprite->height = p.picture->h;
             const bool opaque = IsOpaque(*p.picture);
-            TexturePtr texture = MakeTexture(renderer, *p.picture, opaque);
+            // The software renderer resizes from the texture's own pixels; a GPU renderer never
+            // reads the picture again. Either way it is not kept beside the texture.
+            SurfacePtr view;
+            TexturePtr texture = software ? MakeReadableTexture(renderer, *p.picture, opaque, view)
+                                          : MakeTexture(renderer, *p.picture, opaque);
+            if (software && !texture) texture = MakeTexture(renderer, *p.picture, opaque);
             if (texture) {
+                if (view || !software) p.picture = std::move(view);
                 // The software renderer keeps smoothly resized copies (ScaledTextures); its own
                 // linear scaling is slow.
                 SDL_SetTextureScaleMode(texture.get(),

@@ -11,6 +11,12 @@ TexturePtr MakeTexture(SDL_Renderer* renderer, SDL_Surface& picture);
 /// The same for a picture whose opacity the caller knows (IsOpaque), without scanning it again.
 TexturePtr MakeTexture(SDL_Renderer* renderer, SDL_Surface& picture, bool opaque);
 
+/// For SDL's software renderer, whose texture pixels are plain memory: the texture, and in
+/// `view` a picture over its own pixels (valid while the texture lives), so that a sprite's
+/// pixels are not held twice. nullptr (and no view) for other renderers or when SDL fails.
+TexturePtr MakeReadableTexture(SDL_Renderer* renderer, SDL_Surface& picture, bool opaque,
+                               SurfacePtr& view);
+
 /// Every pixel is fully opaque.
 bool IsOpaque(SDL_Surface& picture);
 

@@ -11,7 +11,6 @@ int TextureStore::Add(TexturePtr texture, SurfacePtr picture) {
 
 int TextureStore::Add(TexturePtr texture, SurfacePtr picture, bool opaque) {
     if (!texture) return -1;
-    opaque = opaque && picture;
     entries_.push_back({std::move(texture), std::move(picture), opaque});
     return static_cast<int>(entries_.size()) - 1;
 }
