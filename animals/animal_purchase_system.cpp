@@ -236,6 +236,14 @@ void AnimalPurchaseSystem::RollbackPending() {
             "skipped.");
         return;
     }
+    // The refund first: when the wallet cannot take it whole, the purchase stays pending (and is
+    // tried again at the next start) rather than being dropped half refunded.
+    const CurrencyStorage::ChangeResult refund =
+        wallet->Transact(static_cast<double>(std::max(0, _pendingMoney)),
+                         static_cast<int64_t>(std::max(0, _pendingWheat)));
+    if (refund != CurrencyStorage::ChangeResult::Done &&
+        refund != CurrencyStorage::ChangeResult::Nothing)
+        return;
     if (IsValidIndex(_pendingIndex)) {
         _unlocked[static_cast<size_t>(_pendingIndex)] = false;
         RefreshPortrait(_pendingIndex);
@@ -246,8 +254,6 @@ void AnimalPurchaseSystem::RollbackPending() {
                                std::to_string(_pendingIndex) +
                                " is outside the catalogue; refunding only.");
     }
-    if (_pendingMoney > 0) wallet->AddMoney(static_cast<float>(_pendingMoney));
-    if (_pendingWheat > 0) wallet->AddWheat(_pendingWheat);
     if (InputField* field = inputAnimalName.get()) field->SetTextWithoutNotify("");
     for (const Ref<GameObject>& o : rerecordObjects) SetActive(o, false);
     ClearPendingState();
@@ -416,13 +422,17 @@ void AnimalPurchaseSystem::BuySelectedAnimal() {
     }
     const int moneyPrice = entry->moneyPrice;
     const int wheatPrice = entry->wheatPrice;
-    if (wallet->Money() < static_cast<float>(moneyPrice)) wallet->FlashMoney();
-    if (wallet->Wheat() < wheatPrice) wallet->FlashWheat();
-    if (moneyPrice > 0 && !wallet->SpendMoney(static_cast<float>(moneyPrice))) return;
-    if (wheatPrice > 0 && !wallet->SpendWheat(wheatPrice)) {
-        if (moneyPrice > 0) wallet->AddMoney(static_cast<float>(moneyPrice));
+    // A pending purchase whose refund the wallet refused is still owed: charging again would
+    // overwrite it.
+    if (_hasPendingPurchase) return;
+    // Both prices in one step: the wallet flashes every currency that is short and takes
+    // nothing unless it can take both.
+    const CurrencyStorage::ChangeResult paid =
+        wallet->Transact(-static_cast<double>(std::max(0, moneyPrice)),
+                         -static_cast<int64_t>(std::max(0, wheatPrice)));
+    if (paid != CurrencyStorage::ChangeResult::Done &&
+        paid != CurrencyStorage::ChangeResult::Nothing)
         return;
-    }
     _unlocked[static_cast<size_t>(i)] = true;
     RecomputeCount();
     _pendingIndex = i;

@@ -144,9 +144,10 @@ void VoiceAnimalPassiveIncomeRunner::Tick(float unscaledDelta) {
         float left = _hasTimer[i] ? _timeLeftByType[i] : interval;
         left -= dt;
         for (int paid = 0; left <= 0 && paid < kMaxPayoutsPerFrame; ++paid) {
-            wallet->AddMoney(static_cast<float>(money));
-            granted.Raise(static_cast<VoiceAnimalType>(i), money);
             left += interval;
+            // A payout the wallet cannot hold whole is not announced as earned.
+            if (wallet->Transact(money, 0) != CurrencyStorage::ChangeResult::Done) continue;
+            granted.Raise(static_cast<VoiceAnimalType>(i), money);
             // A listener may have changed scenes or the wallet.
             if (!_currencyStorage) break;
         }

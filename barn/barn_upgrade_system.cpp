@@ -209,15 +209,20 @@ void BarnUpgradeSystem::UpgradeBarn() {
     const BarnLevelData data = *UpgradeData();
     CurrencyStorage& wallet = *currencyStorage.get();
     // Money is compared rounded but spent exactly: 99.6 passes the test above and fails here.
-    const bool spendsMoney = data.moneyRequired > 0;
-    if (spendsMoney && !wallet.SpendMoney(static_cast<float>(data.moneyRequired))) {
-        ReportBlocked(BarnUpgradeBlockReason::Money);
-        return;
-    }
-    if (data.wheatRequired > 0 && !wallet.SpendWheat(data.wheatRequired)) {
-        if (spendsMoney) wallet.AddMoney(static_cast<float>(data.moneyRequired));
-        ReportBlocked(BarnUpgradeBlockReason::Wheat);
-        return;
+    // Both prices go in one step, so a refusal needs no refund.
+    const double money = std::max(0, data.moneyRequired);
+    const int64_t wheat = std::max(0, data.wheatRequired);
+    switch (wallet.Transact(-money, -wheat)) {
+        case CurrencyStorage::ChangeResult::Done:
+        case CurrencyStorage::ChangeResult::Nothing:
+            break;
+        case CurrencyStorage::ChangeResult::NotEnoughWheat:
+            ReportBlocked(BarnUpgradeBlockReason::Wheat);
+            return;
+        case CurrencyStorage::ChangeResult::NotEnoughMoney:
+        case CurrencyStorage::ChangeResult::Refused:
+            ReportBlocked(BarnUpgradeBlockReason::Money);
+            return;
     }
     _currentBarnLevel = ClampLevel(_currentBarnLevel + 1);
     PreferenceStore& prefs = engine().prefs();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -18,10 +20,21 @@ constexpr float kTwoPi = 2 * kPi;
 constexpr float kMaxMoney = std::numeric_limits<float>::max();
 constexpr int kMaxWheat = std::numeric_limits<int>::max();
 
+/// A money amount for the log: whole amounts in full, others to 9 significant digits.
+std::string MoneyLogText(double value) {
+    char buffer[48];
+    if (std::abs(value) < 1e15 && value == std::trunc(value))
+        std::snprintf(buffer, sizeof buffer, "%.0f", value);
+    else
+        std::snprintf(buffer, sizeof buffer, "%.9g", value);
+    return buffer;
+}
+
 }  // namespace
 
 void CurrencyStorage::Declare(Declaration<CurrencyStorage>& d) {
     using W = CurrencyStorage;
+    d.Operation("Transact", &W::Transact);
     d.Operation("AddMoney", &W::AddMoney);
     d.Operation("SpendMoney", &W::SpendMoney);
     d.Operation("SetMoney", &W::SetMoney);
@@ -150,30 +163,78 @@ void CurrencyStorage::OnDisable() {
 
 // --- operations ---
 
+CurrencyStorage::ChangeResult CurrencyStorage::Transact(double money, int64_t wheat) {
+    if (std::isnan(money)) {
+        WarnRefused(money, wheat, "the money change is not a number");
+        return ChangeResult::Refused;
+    }
+    if (money == 0 && wheat == 0) return ChangeResult::Nothing;
+    // Both shortfalls show before anything is decided, as a shop with neither would want.
+    const bool moneyShort = money < 0 && -money > _money;
+    const bool wheatShort = wheat < -static_cast<int64_t>(_wheat);
+    if (moneyShort) FlashMoney();
+    if (wheatShort) FlashWheat();
+    if (moneyShort) return ChangeResult::NotEnoughMoney;
+    if (wheatShort) return ChangeResult::NotEnoughWheat;
+
+    const std::optional<float> newMoney = money == 0 ? _money : MoneyAfter(_money, money);
+    if (!newMoney) {
+        WarnRefused(money, wheat, "the stored money cannot take it to within a hundredth");
+        return ChangeResult::Refused;
+    }
+    // Never below 0 (checked above); only the top can be passed.
+    if (wheat > 0 && wheat > static_cast<int64_t>(kMaxWheat) - _wheat) {
+        WarnRefused(money, wheat, "the wheat would pass " + std::to_string(kMaxWheat));
+        return ChangeResult::Refused;
+    }
+    _money = *newMoney;
+    _wheat = static_cast<int>(_wheat + wheat);
+    _lastRefusal.reset();
+    Save();
+    RefreshUI();
+    if (money != 0) PulseMoney(static_cast<float>(std::abs(money)));
+    if (wheat != 0) PulseWheat(static_cast<float>(std::llabs(wheat)));
+    return ChangeResult::Done;
+}
+
+std::optional<float> CurrencyStorage::MoneyAfter(float balance, double change) {
+    const double b = balance;
+    const double sum = b + change;
+    // Two-sum: `sum + err` is exactly b + change, however far apart their magnitudes are.
+    const double back = sum - b;
+    const double err = (b - (sum - back)) + (change - back);
+    if (!(std::abs(sum) <= kMaxMoney)) return std::nullopt;  // past the largest float, or NaN
+    const float stored = static_cast<float>(sum);
+    // (stored - b) is what really moves; its distance from `change` is (stored - sum) - err.
+    const double miss = (static_cast<double>(stored) - sum) - err;
+    if (!(std::abs(miss) < MoneyTolerance)) return std::nullopt;
+    return stored;
+}
+
+void CurrencyStorage::WarnRefused(double money, int64_t wheat, const std::string& why) {
+    const Refusal refusal{money, wheat, _money, _wheat};
+    if (_lastRefusal && *_lastRefusal == refusal) return;
+    _lastRefusal = refusal;
+    std::string change;
+    if (money != 0 || std::isnan(money)) change = MoneyLogText(money) + " money";
+    if (wheat != 0) change += (change.empty() ? "" : " and ") + std::to_string(wheat) + " wheat";
+    engine().log().Warning("CurrencyStorage: refused a change of " + change + " at " +
+                           MoneyLogText(_money) + " money and " + std::to_string(_wheat) +
+                           " wheat: " + why + "; nothing changed.");
+}
+
 void CurrencyStorage::AddMoney(float amount) {
     if (!(amount > 0)) return;
     if (!std::isfinite(amount)) {
         engine().log().Warning("CurrencyStorage: AddMoney ignored a non-finite amount.");
         return;
     }
-    // A float that overflowed to infinity could not be stored; the wallet saturates instead.
-    _money = std::min(_money + amount, kMaxMoney);
-    Save();
-    RefreshUI();
-    PulseMoney(amount);
+    Transact(amount, 0);
 }
 
 bool CurrencyStorage::SpendMoney(float amount) {
     if (!(amount > 0)) return false;
-    if (amount > _money) {
-        FlashMoney();
-        return false;
-    }
-    _money -= amount;
-    Save();
-    RefreshUI();
-    PulseMoney(amount);
-    return true;
+    return Transact(-static_cast<double>(amount), 0) == ChangeResult::Done;
 }
 
 void CurrencyStorage::SetMoney(float value) {
@@ -181,7 +242,11 @@ void CurrencyStorage::SetMoney(float value) {
         engine().log().Warning("CurrencyStorage: SetMoney ignored a value that is not a number.");
         return;
     }
-    value = std::clamp(value, 0.0f, kMaxMoney);
+    if (value == std::numeric_limits<float>::infinity()) {
+        engine().log().Warning("CurrencyStorage: SetMoney ignored an infinite value.");
+        return;
+    }
+    value = std::max(value, 0.0f);
     float old = _money;
     _money = value;
     Save();
@@ -192,23 +257,12 @@ void CurrencyStorage::SetMoney(float value) {
 
 void CurrencyStorage::AddWheat(int amount) {
     if (amount <= 0) return;
-    _wheat = amount > kMaxWheat - _wheat ? kMaxWheat : _wheat + amount;
-    Save();
-    RefreshUI();
-    PulseWheat(static_cast<float>(amount));
+    Transact(0, amount);
 }
 
 bool CurrencyStorage::SpendWheat(int amount) {
     if (amount <= 0) return false;
-    if (_wheat < amount) {
-        FlashWheat();
-        return false;
-    }
-    _wheat -= amount;
-    Save();
-    RefreshUI();
-    PulseWheat(static_cast<float>(amount));
-    return true;
+    return Transact(0, -static_cast<int64_t>(amount)) == ChangeResult::Done;
 }
 
 void CurrencyStorage::SetWheat(int value) {
@@ -266,8 +320,27 @@ void CurrencyStorage::RequestReward(std::function<void(CurrencyStorage&)> grant)
 }
 
 void CurrencyStorage::RefreshUI() {
-    if (Text* label = moneyText.get()) label->text = std::to_string(RoundToInt(_money));
+    if (Text* label = moneyText.get()) label->text = FormatMoney(_money);
     if (Text* label = wheatText.get()) label->text = std::to_string(_wheat);
+}
+
+std::string CurrencyStorage::FormatMoney(float money) {
+    const double rounded = std::nearbyint(static_cast<double>(money));  // halves to even
+    if (std::abs(rounded) <= std::numeric_limits<int>::max())
+        return std::to_string(static_cast<long long>(rounded));
+    if (!std::isfinite(rounded)) return rounded > 0 ? "inf" : (rounded < 0 ? "-inf" : "nan");
+    // Three significant digits, trailing zeros dropped: 3.40282e38 shows "3.4e38".
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2e", rounded);
+    std::string text = buffer;
+    const size_t e = text.find('e');
+    std::string mantissa = text.substr(0, e);
+    if (mantissa.find('.') != std::string::npos) {
+        mantissa.erase(mantissa.find_last_not_of('0') + 1);
+        if (mantissa.back() == '.') mantissa.pop_back();
+    }
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    return mantissa + "e" + std::to_string(exponent);
 }
 
 void CurrencyStorage::Save() {

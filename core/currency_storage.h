@@ -1,8 +1,12 @@
 #pragma once
 // The player's wallet: money (float) and wheat (int). The only place the two currencies change;
 // every change is saved and flushed at once, shown in two labels and animated on them.
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -17,6 +21,18 @@ class CurrencyStorage : public Component {
 
     static constexpr const char* MoneyKey = "Money";
     static constexpr const char* WheatKey = "Wheat";
+
+    /// How far the amount that really reaches the stored float may be from the asked change.
+    static constexpr double MoneyTolerance = 0.01;
+
+    /// How a change of the wallet ended.
+    enum class ChangeResult {
+        Done,            ///< both amounts moved
+        Nothing,         ///< no change was asked
+        NotEnoughMoney,  ///< a spend above the money held; its label flashed
+        NotEnoughWheat,  ///< a spend above the wheat held; its label flashed
+        Refused,         ///< the balance could not take the change whole; one warning logged
+    };
 
     /// Animates one label: the not-enough colour flash and the scale beats of a change.
     class AnimatedText {
@@ -90,6 +106,12 @@ class CurrencyStorage : public Component {
     void OnDisable() override;
 
     // --- operations ---
+    /// Changes money by `money` and wheat by `wheat` (negative: spent) in one step, both or
+    /// neither. A spend above what is held flashes that label; a change whose stored result
+    /// would be off by a hundredth of a coin or more (float rounding at large balances, a total
+    /// past the largest float or int) is refused with a warning. Every change of the two
+    /// currencies goes through here.
+    ChangeResult Transact(double money, int64_t wheat);
     void AddMoney(float amount);
     /// The affordability test: false (and a flash when short) without taking anything.
     bool SpendMoney(float amount);
@@ -109,6 +131,13 @@ class CurrencyStorage : public Component {
     void Save();
     void Load();
 
+    /// The float stored after adding `change` to `balance`, or nothing when what would really
+    /// move differs from `change` by a hundredth of a coin or more.
+    static std::optional<float> MoneyAfter(float balance, double change);
+    /// The money label's text: the nearest integer (halves to even) while an int holds it, a
+    /// compact "3.4e38" beyond.
+    static std::string FormatMoney(float money);
+
   private:
     /// Shows a rewarded video; `grant` runs on this wallet only if the reward is earned.
     void RequestReward(std::function<void(CurrencyStorage&)> grant);
@@ -116,8 +145,28 @@ class CurrencyStorage : public Component {
     void PulseWheat(float amount);
     void Pulse(std::optional<AnimatedText>& anim, float amount, float amountForMaxPulse);
 
+    /// Logs why a change was refused, once for a repeat of the same change at the same balances.
+    void WarnRefused(double money, int64_t wheat, const std::string& why);
+
     float _money = 0;
     int _wheat = 0;
+
+    /// The last refused change and the balances it met (a paying animal repeats it each tick).
+    struct Refusal {
+        double money;
+        int64_t wheat;
+        float balance;
+        int wheatBalance;
+        bool operator==(const Refusal&) const = default;
+    };
+    std::optional<Refusal> _lastRefusal;
+};
+
+template <>
+struct EnumNames<CurrencyStorage::ChangeResult> {
+    static std::vector<std::string_view> names() {
+        return {"Done", "Nothing", "NotEnoughMoney", "NotEnoughWheat", "Refused"};
+    }
 };
 
 }  // namespace farm

@@ -642,8 +642,9 @@ void WheatPlotsSystem::Collect(int plotIndex) {
         engine().log().Warning(kMissingWallet);
         return;
     }
+    // A harvest the wallet cannot hold whole stays on the plot, ripe, rather than being lost.
     const int amount = GetRewardAmount();
-    if (amount > 0) wallet->AddWheat(amount);
+    if (amount > 0 && wallet->Transact(0, amount) != CurrencyStorage::ChangeResult::Done) return;
     const size_t i = At(plotIndex);
     _states[i] = PlotState::Idle;
     _finishUtcTicks[i] = 0;

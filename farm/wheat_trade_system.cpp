@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 
 #include "platform/numbers.h"
 #include "platform/operations.h"
@@ -10,12 +9,6 @@
 namespace farm {
 
 namespace {
-
-/// True when `value` is a float exactly: the wallet keeps money as a float, and a total it
-/// cannot hold would be rounded, creating or losing money.
-bool ExactInFloat(double value) {
-    return static_cast<double>(static_cast<float>(value)) == value;
-}
 
 void SetNumber(const Ref<Text>& label, int64_t value) {
     Text* text = label.get();
@@ -99,24 +92,13 @@ void WheatTradeSystem::Buy() {
     if (!wallet || currentAmount <= 0) return;
     int buy = 0, sell = 0;
     GetCurrentUnitPrices(buy, sell);
-    const double cost = static_cast<double>(currentAmount) * buy;
-    const double money = wallet->Money();
-    if (cost > money) {
-        // The wallet refuses: spending a cost it would round could take less than the price.
-        if (ExactInFloat(cost))
-            wallet->SpendMoney(static_cast<float>(cost));
-        else
-            wallet->FlashMoney();
+    // 64-bit: the largest amount times a price does not fit an int.
+    const int64_t cost = static_cast<int64_t>(currentAmount) * buy;
+    if (cost <= 0) return;  // the wallet spends nothing for free wheat
+    // Money and wheat move together or not at all; the wallet flashes or warns when it refuses.
+    if (wallet->Transact(-static_cast<double>(cost), currentAmount) !=
+        CurrencyStorage::ChangeResult::Done)
         return;
-    }
-    if (currentAmount > std::numeric_limits<int>::max() - wallet->Wheat() || !ExactInFloat(cost) ||
-        !ExactInFloat(money - cost)) {
-        engine().log().Warning("WheatTradeSystem: buying " + std::to_string(currentAmount) +
-                               " wheat would overflow the wallet; nothing traded.");
-        return;
-    }
-    if (!wallet->SpendMoney(static_cast<float>(cost))) return;
-    wallet->AddWheat(currentAmount);
     ConsumeDiscount();
     UpdatePrices();
 }
@@ -126,22 +108,19 @@ void WheatTradeSystem::Sell() {
     if (!wallet || currentAmount <= 0) return;
     int buy = 0, sell = 0;
     GetCurrentUnitPrices(buy, sell);
-    // Checked before the wheat goes: a sale whose money cannot arrive whole is no sale.
-    const double earnings = static_cast<double>(currentAmount) * sell;
-    if (currentAmount <= wallet->Wheat()) {
-        if (sell <= 0) {
+    if (sell <= 0) {
+        // The wheat would go for nothing (or cost money).
+        if (currentAmount > wallet->Wheat())
+            wallet->FlashWheat();
+        else
             engine().log().Warning(
                 "WheatTradeSystem: the sell price is not above 0; nothing traded.");
-            return;
-        }
-        if (!ExactInFloat(earnings) || !ExactInFloat(wallet->Money() + earnings)) {
-            engine().log().Warning("WheatTradeSystem: selling " + std::to_string(currentAmount) +
-                                   " wheat would overflow the wallet; nothing traded.");
-            return;
-        }
+        return;
     }
-    if (!wallet->SpendWheat(currentAmount)) return;
-    wallet->AddMoney(static_cast<float>(earnings));
+    const int64_t earnings = static_cast<int64_t>(currentAmount) * sell;
+    if (wallet->Transact(static_cast<double>(earnings), -static_cast<int64_t>(currentAmount)) !=
+        CurrencyStorage::ChangeResult::Done)
+        return;
     ConsumeDiscount();
     UpdatePrices();
 }

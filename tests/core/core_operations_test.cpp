@@ -47,6 +47,7 @@ TEST_F(CoreOperationsTest, EveryPublicOperationIsDeclaredForItsType) {
         {"GameSettingsUI.SetMusicEnabledExternal", "GameSettingsUI"},
         {"GameSettingsUI.SetSfxEnabledExternal", "GameSettingsUI"},
         {"GameSettingsUI.SetLanguageExternal", "GameSettingsUI"},
+        {"CurrencyStorage.Transact", "CurrencyStorage"},
         {"CurrencyStorage.AddMoney", "CurrencyStorage"},
         {"CurrencyStorage.SpendMoney", "CurrencyStorage"},
         {"CurrencyStorage.SetMoney", "CurrencyStorage"},

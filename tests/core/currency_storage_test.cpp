@@ -166,17 +166,20 @@ TEST_F(WalletTest, SetWheatBelowZeroStoresZeroAndPulsesForTheDifference) {
     EXPECT_EQ(wheatAnim().queuedPulses, 3);  // 10 of 25: 1 + 0.4 × 5
 }
 
-TEST_F(WalletTest, AmountsSaturateInsteadOfOverflowing) {
+TEST_F(WalletTest, AmountsPastWhatTheWalletHoldsAreRefusedWhole) {
+    // Saturating would keep only part of the amount: 1 wheat of 5, none of the money.
     StoreInt("Wheat", INT_MAX - 1);
     StoreFloat("Money", 3e38f);
     LaunchWallet();
     wallet().AddWheat(5);
     wallet().AddMoney(3e38f);
-    EXPECT_EQ(wallet().Wheat(), INT_MAX);
-    EXPECT_TRUE(std::isfinite(wallet().Money()));
+    EXPECT_EQ(wallet().Wheat(), INT_MAX - 1);
+    EXPECT_EQ(wallet().Money(), 3e38f);
+    EXPECT_FALSE(wheatAnim().isPulsing);
+    EXPECT_FALSE(moneyAnim().isPulsing);
     LaunchWallet();
-    EXPECT_EQ(wallet().Wheat(), INT_MAX);
-    EXPECT_GT(wallet().Money(), 3e38f);
+    EXPECT_EQ(wallet().Wheat(), INT_MAX - 1);
+    EXPECT_EQ(wallet().Money(), 3e38f);
 }
 
 TEST_F(WalletTest, NonFiniteAmountsAreRefusedWithAWarning) {
@@ -185,8 +188,11 @@ TEST_F(WalletTest, NonFiniteAmountsAreRefusedWithAWarning) {
     wallet().AddMoney(INFINITY);
     wallet().SetMoney(std::nanf(""));
     EXPECT_EQ(wallet().Money(), 5);
+    wallet().SetMoney(INFINITY);  // not clamped to the largest float: that is not what was asked
+    EXPECT_EQ(wallet().Money(), 5);
     EXPECT_TRUE(engine().log().Contains(LogLevel::Warning, "AddMoney"));
-    EXPECT_TRUE(engine().log().Contains(LogLevel::Warning, "SetMoney"));
+    EXPECT_TRUE(engine().log().Contains(LogLevel::Warning, "SetMoney ignored a value"));
+    EXPECT_TRUE(engine().log().Contains(LogLevel::Warning, "SetMoney ignored an infinite"));
 }
 
 // --- labels ---

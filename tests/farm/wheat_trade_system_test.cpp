@@ -136,32 +136,69 @@ TEST_F(TradeTest, TierPercentsOutsideTheTableTradeAtTheDefaultPrices) {
     EXPECT_EQ(text("SellPrice"), "6");
 }
 
-TEST_F(TradeTest, TradesTheWalletCouldNotHoldWholeAreRefused) {
+TEST_F(TradeTest, OrdinaryTradesGoThroughAndTradesTheWalletCannotHoldWholeMoveNothing) {
+    const int maxInt = std::numeric_limits<int>::max();
     struct Case {
         float money;
         int wheat;
         const char* typed;
         bool buy;
-        const char* warning;
+        bool traded;
+        float moneyAfter;
+        int wheatAfter;
     } cases[] = {
+        // Fractional balances: the new float is not exact, but every coin arrives.
+        {5.7f, 10, "10", false, true, 65.7f, 0},
+        {0.1f, 1, "1", false, true, 6.1f, 0},
+        {1000.3f, 7, "7", false, true, 1042.3f, 0},
+        {100.25f, 0, "8", true, true, 4.25f, 8},
+        // 2^24: 12 × 1 398 102 = 16 777 224 is no float, but it lands on one exactly.
+        {16777216.0f, 0, "1", true, true, 16777204.0f, 1},
+        {16777216.0f, 1, "1", false, true, 16777222.0f, 0},
+        // 2^26: 6 coins for a wheat would arrive as 8.
+        {67108864.0f, 1, "1", false, false, 67108864.0f, 1},
+        {67108864.0f, 4, "4", false, true, 67108888.0f, 0},
+        // 2^60: a wheat would be bought for nothing, or sold for nothing.
+        {1152921504606846976.0f, 0, "1", true, false, 1152921504606846976.0f, 0},
+        {1152921504606846976.0f, 1, "1", false, false, 1152921504606846976.0f, 1},
+        // The largest float: the money of a sale cannot arrive at all.
+        {3.4e38f, 5, "5", false, false, 3.4e38f, 5},
         // The wheat would pass the largest int.
-        {1000, std::numeric_limits<int>::max() - 5, "10", true,
-         "WheatTradeSystem: buying 10 wheat would overflow the wallet; nothing traded."},
-        // 1e9 + 6 is no float: the sale would round the money.
-        {1e9f, 10, "1", false,
-         "WheatTradeSystem: selling 1 wheat would overflow the wallet; nothing traded."},
+        {1000, maxInt - 5, "10", true, false, 1000, maxInt - 5},
+        {1000, maxInt - 5, "5", true, true, 940, maxInt},
     };
     for (const Case& c : cases) {
+        // A new run on a save without a wallet, so the start amounts apply and the log is new.
+        Start();
+        engine().prefs().DeleteKey("Money");
+        engine().prefs().DeleteKey("Wheat");
+        engine().prefs().Flush();
         Launch(c.money, c.wheat);
         Type(c.typed);
         if (c.buy)
             trade().Buy();
         else
             trade().Sell();
-        EXPECT_TRUE(engine().log().Contains(LogLevel::Warning, c.warning)) << c.typed;
-        EXPECT_FLOAT_EQ(wallet().Money(), c.money);
-        EXPECT_EQ(wallet().Wheat(), c.wheat);
+        const std::string what =
+            std::string(c.buy ? "buy " : "sell ") + c.typed + " at " + std::to_string(c.money);
+        EXPECT_EQ(wallet().Money(), c.moneyAfter) << what;
+        EXPECT_EQ(wallet().Wheat(), c.wheatAfter) << what;
+        EXPECT_EQ(engine().log().Contains(LogLevel::Warning, "CurrencyStorage: refused"), !c.traded)
+            << what;
+        // The trader names no second reason: the wallet's line is the one warning.
+        EXPECT_FALSE(engine().log().Contains(LogLevel::Warning, "WheatTradeSystem")) << what;
     }
+}
+
+TEST_F(TradeTest, ARefusedTradeKeepsTheDiscount) {
+    Launch(1152921504606846976.0f, 0);
+    Type("1");
+    Negotiate(AmplitudeFor(60));
+    const int percent = negotiation().CurrentDiscountPercent();
+    ASSERT_GT(percent, 0);
+    trade().Buy();
+    EXPECT_EQ(wallet().Wheat(), 0);
+    EXPECT_EQ(negotiation().CurrentDiscountPercent(), percent);
 }
 
 TEST_F(TradeTest, ACostBeyondFloatPrecisionIsNotRoundedIntoAnAffordablePrice) {
