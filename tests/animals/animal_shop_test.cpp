@@ -61,6 +61,67 @@ TEST_F(AnimalShopTest, ShortOfEitherCurrencyNothingIsChargedAndTheShortOnesFlash
     }
 }
 
+TEST_F(AnimalShopTest, APriceTheWalletCannotTakeWholeChargesNothing) {
+    struct Case {
+        int animal;
+        float money;
+        bool bought;
+        float moneyAfter;
+        int wheatAfter;
+    } cases[] = {
+        {0, 100.5f, true, 0.5f, 3},
+        // 2^26: 50 would take 48.
+        {1, 67108864.0f, false, 67108864.0f, 5},
+        {0, 67108864.0f, true, 67108764.0f, 3},
+        // 2^60: Rex for nothing, and his wheat with it.
+        {0, 1152921504606846976.0f, false, 1152921504606846976.0f, 5},
+    };
+    for (const Case& c : cases) {
+        Store(S::PendingExistsKey, 0);
+        LaunchWith(c.money, 5);
+        shop().ShowAnimal(c.animal);
+        shop().BuySelectedAnimal();
+        EXPECT_EQ(wallet().Money(), c.moneyAfter) << c.money;
+        EXPECT_EQ(wallet().Wheat(), c.wheatAfter) << c.money;
+        EXPECT_EQ(shop().IsUnlocked(c.animal), c.bought) << c.money;
+        EXPECT_EQ(shop().HasPendingPurchase(), c.bought) << c.money;
+        EXPECT_EQ(active("Panels/RecordPanel"), c.bought) << c.money;
+        EXPECT_EQ(engine().log().Contains(LogLevel::Warning, "CurrencyStorage: refused"), !c.bought)
+            << c.money;
+    }
+}
+
+TEST_F(AnimalShopTest, ARefundTheWalletCannotTakeWholeKeepsThePurchasePending) {
+    LaunchWith(150, 5);
+    shop().ShowAnimal(0);
+    shop().BuySelectedAnimal();
+    input().SetText("Buddy");
+    // The balance grows so large that the 100 coins of the refund would vanish in it.
+    wallet().SetMoney(1152921504606846976.0f);
+    Launch();
+    EXPECT_TRUE(engine().log().Contains(LogLevel::Warning, "CurrencyStorage: refused"));
+    EXPECT_EQ(wallet().Money(), 1152921504606846976.0f);
+    EXPECT_EQ(wallet().Wheat(), 3);
+    EXPECT_TRUE(shop().HasPendingPurchase());
+    EXPECT_EQ(pref(S::PendingExistsKey), 1);
+    EXPECT_EQ(pref(S::PendingMoneyKey), 100);
+    EXPECT_EQ(engine().prefs().GetString("AnimalPurchaseSystem.CustomName.0"), "Buddy");
+    EXPECT_EQ(Logged(LogLevel::Info, "AnimalPurchaseSystem: pending purchase rolled back."), 0);
+    // Another animal is not charged while the first one's refund is still owed.
+    shop().ShowAnimal(1);
+    shop().BuySelectedAnimal();
+    EXPECT_EQ(wallet().Money(), 1152921504606846976.0f);
+    EXPECT_FALSE(shop().IsUnlocked(1));
+    EXPECT_EQ(shop().PendingIndex(), 0);
+    // Once the wallet can take it, the refund arrives whole.
+    wallet().SetMoney(40);
+    Launch();
+    EXPECT_EQ(wallet().Money(), 140);
+    EXPECT_EQ(wallet().Wheat(), 5);
+    EXPECT_FALSE(shop().HasPendingPurchase());
+    EXPECT_FALSE(shop().IsUnlocked(0));
+}
+
 TEST_F(AnimalShopTest, APendingPurchaseLeftAtQuitIsRefundedAndRelockedOnTheNextFirstFrame) {
     LaunchWith(150, 5);
     shop().ShowAnimal(0);

@@ -75,6 +75,23 @@ TEST_F(IncomeRunnerTest, AnAnimalEarnsItsMoneyEveryIntervalOfPlay) {
     EXPECT_EQ(paid.size(), 3u);
 }
 
+TEST_F(IncomeRunnerTest, APayoutTheWalletCannotHoldWholeIsNeitherPaidNorAnnounced) {
+    CurrencyStorage& wallet = *engine().FindFirst<CurrencyStorage>();
+    wallet.SetMoney(1152921504606846976.0f);  // 2^60: 5 coins would vanish in the rounding
+    Save(VoiceAnimalType::Cat, 5, 2);
+    Frames(121 + 240);
+    EXPECT_EQ(Money(), 1152921504606846976.0f);
+    EXPECT_TRUE(paid.empty());
+    int warnings = 0;
+    for (const LogLine& line : engine().log().Lines())
+        warnings += line.text.find("CurrencyStorage: refused") != std::string::npos;
+    EXPECT_EQ(warnings, 1);  // not one per payout
+    wallet.SetMoney(10);
+    Frames(121);
+    EXPECT_EQ(Money(), 15);
+    EXPECT_EQ(paid.size(), 1u);
+}
+
 TEST_F(IncomeRunnerTest, ATinyIntervalIsRaisedAndAFramePaysAtMostWhatItCovers) {
     Save(VoiceAnimalType::Dog, 1, 0.05f);
     runner().Tick(0.25f);  // 0.1 − 0.25 = −0.15 → −0.05 → +0.05

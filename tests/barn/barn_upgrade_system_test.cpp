@@ -140,6 +140,42 @@ TEST_F(BarnUpgrade, MoneyThatRoundsUpPassesTheTestButCannotBeSpent) {
     EXPECT_EQ(wallet().Wheat(), 15);
 }
 
+TEST_F(BarnUpgrade, TheUpgradeTakesThePriceWholeOrNothingAtAll) {
+    struct Case {
+        float money;
+        int moneyRequired;
+        bool upgraded;
+        float moneyAfter;
+    } cases[] = {
+        {100.7f, 100, true, 100.7f - 100},
+        // 2^26: the float steps by 4 below it, so 50 would leave after taking 48.
+        {67108864.0f, 50, false, 67108864.0f},
+        {67108864.0f, 48, true, 67108816.0f},
+        // 2^60: the price would vanish in the rounding.
+        {1152921504606846976.0f, 50, false, 1152921504606846976.0f},
+    };
+    for (const Case& c : cases) {
+        const int required = c.moneyRequired;
+        configureBarn = [required](BarnUpgradeSystem& b) { b.levels[0].moneyRequired = required; };
+        prefs().DeleteKey("BarnUpgradeSystem_BarnLevel");  // the last case's upgrade
+        prefs().Flush();
+        Launch({c.money, 15, 1});
+        ASSERT_TRUE(button().interactable) << c.money;
+        button().Click();
+        EXPECT_EQ(barn().CurrentBarnLevel(), c.upgraded ? 2 : 1) << c.money;
+        EXPECT_EQ(wallet().Money(), c.moneyAfter) << c.money;
+        EXPECT_EQ(wallet().Wheat(), c.upgraded ? 5 : 15) << c.money;
+        EXPECT_EQ(engine().log().Contains(LogLevel::Warning, "CurrencyStorage: refused"),
+                  !c.upgraded)
+            << c.money;
+        if (!c.upgraded) {
+            EXPECT_TRUE(engine().log().Contains(
+                LogLevel::Info, "BarnUpgradeSystem: the barn stays at level 1: Money."));
+            EXPECT_FALSE(prefs().HasKey("BarnUpgradeSystem_BarnLevel"));
+        }
+    }
+}
+
 TEST_F(BarnUpgrade, ZeroRequirementsLeaveTheWalletAlone) {
     configureBarn = [](BarnUpgradeSystem& b) { b.levels[0] = {0, 0, 0, MakeSprite("barn_1")}; };
     Launch({7, 3, 0});

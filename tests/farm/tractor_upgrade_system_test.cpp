@@ -163,6 +163,17 @@ TEST_F(TractorTest, TooLittleMoneyOrNoWalletBuysNothing) {
     EXPECT_EQ(tractor().motor.level, 0);
 }
 
+TEST_F(TractorTest, APriceTheWalletWouldKeepPartOfBuysNothing) {
+    Launch(67108864.0f);  // 2^26: the motor's 10 would take 8, the gasoline's 12 lands exactly
+    Buy(0);
+    EXPECT_EQ(tractor().motor.level, 0);
+    EXPECT_EQ(wallet().Money(), 67108864.0f);
+    EXPECT_TRUE(engine().log().Contains(LogLevel::Warning, "CurrencyStorage: refused"));
+    Buy(2);
+    EXPECT_EQ(tractor().gasoline.level, 1);
+    EXPECT_EQ(wallet().Money(), 67108852.0f);
+}
+
 TEST_F(TractorTest, TextsTakeANewLanguageOnlyAtTheNextRedraw) {
     Store(GameSettingsUI::KeyLang, 2);  // Spanish
     Launch();

@@ -1,5 +1,7 @@
 #include "farm/wheat_plots_system.h"
 
+#include <limits>
+
 #include "plots_fixture.h"
 
 namespace farm::test {
@@ -134,6 +136,30 @@ TEST_F(PlotsTest, HarvestGivesTheTractorsWheatAndEmptiesThePlot) {
     EXPECT_EQ(Record(),
               "{\"states\":[0,0,0,0,0,0,0,0],\"finishUtcTicks\":[0,0,0,0,0,0,0,0],"
               "\"growDurationSeconds\":[0,0,0,0,0,0,0,0]}");
+}
+
+TEST_F(PlotsTest, AHarvestTheWalletCannotHoldStaysRipeOnThePlot) {
+    Launch();
+    plots().Interact(0);
+    plots().SkipSelectedWheatTimer();
+    ASSERT_EQ(state(0), State::Ready);
+    wallet().SetWheat(std::numeric_limits<int>::max());
+    plots().Interact(0);
+    EXPECT_EQ(state(0), State::Ready);
+    EXPECT_EQ(wallet().Wheat(), std::numeric_limits<int>::max());
+    EXPECT_TRUE(engine().log().Contains(LogLevel::Warning, "CurrencyStorage: refused"));
+    wallet().SetWheat(0);
+    plots().Interact(0);
+    EXPECT_EQ(state(0), State::Idle);
+    EXPECT_EQ(wallet().Wheat(), 1);
+}
+
+TEST_F(PlotsTest, PlantingAtABalanceThatWouldKeepPartOfThePriceDoesNotPlant) {
+    Launch({.money = 67108864.0f});  // 2^26: 50 would take 48
+    plots().Interact(0);
+    EXPECT_EQ(state(0), State::Idle);
+    EXPECT_EQ(wallet().Money(), 67108864.0f);
+    EXPECT_FALSE(engine().prefs().HasKey("WheatPlots_Save"));
 }
 
 TEST_F(PlotsTest, HarvestAmountRoundsHalvesToEven) {
