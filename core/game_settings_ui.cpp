@@ -63,7 +63,11 @@ bool GameSettingsUI::IsSfxEnabled(Engine& engine) {
 }
 
 GameLanguage GameSettingsUI::CurrentLanguage(Engine& engine) {
-    return NormalizeLanguage(ClampLanguage(engine.prefs().GetInt(KeyLang, 0)));
+    // A component that reads the language before the first start has stored it would otherwise
+    // draw its first frame in English on a Spanish or Portuguese device.
+    PreferenceStore& prefs = engine.prefs();
+    if (!prefs.HasKey(KeyLang)) return DetectLanguageFromDevice(engine);
+    return NormalizeLanguage(ClampLanguage(prefs.GetInt(KeyLang, 0)));
 }
 
 // --- hooks ---
@@ -140,7 +144,7 @@ void GameSettingsUI::LoadOrInitDefaults() {
         dirty = true;
     }
     if (!prefs.HasKey(KeyLang)) {
-        prefs.SetInt(KeyLang, static_cast<int>(DetectLanguageFromDevice()));
+        prefs.SetInt(KeyLang, static_cast<int>(DetectLanguageFromDevice(engine())));
         dirty = true;
     }
     _musicEnabled = prefs.GetInt(KeyMusic, 1) == 1;
@@ -215,8 +219,8 @@ std::string GameSettingsUI::GetSocialUrlByDeviceLanguage() const {
     return IsRussianOrUkrainianDevice(engine()) ? socialUrlRuUa : socialUrlOther;
 }
 
-GameLanguage GameSettingsUI::DetectLanguageFromDevice() const {
-    std::string code = DeviceLanguageCode(engine());
+GameLanguage GameSettingsUI::DetectLanguageFromDevice(Engine& engine) {
+    std::string code = DeviceLanguageCode(engine);
     if (code == "pt") return GameLanguage::Portuguese;
     if (code == "es") return GameLanguage::Spanish;
     return GameLanguage::English;  // Russian devices included: Russian is never in effect

@@ -16,6 +16,9 @@ class GameSettingsUI : public Component {
     static constexpr const char* kTypeName = "GameSettingsUI";
     /// Its operations for scripts and its values for the scene dump.
     static void Declare(Declaration<GameSettingsUI>& d);
+    /// Awake before every other component of a scene, so the settings of a first start are
+    /// stored before anything reads them.
+    static constexpr int kExecutionOrder = -1000;
 
     /// The language value used everywhere. Russian stays a value (records keep Russian text) but
     /// is never the language in effect.
@@ -46,7 +49,8 @@ class GameSettingsUI : public Component {
     /// Read the preference store directly: valid in any scene, before the panel has run.
     static bool IsMusicEnabled(Engine& engine);
     static bool IsSfxEnabled(Engine& engine);
-    /// Never Russian; out-of-range stored values are clamped (the store is not rewritten).
+    /// Never Russian; out-of-range stored values are clamped (the store is not rewritten). Before
+    /// a first start has stored the language, the device's language, which that start stores.
     static GameLanguage CurrentLanguage(Engine& engine);
 
     // --- hooks ---
@@ -86,7 +90,7 @@ class GameSettingsUI : public Component {
     void ApplyLanguage();
     void ApplyAll();
     std::string GetSocialUrlByDeviceLanguage() const;
-    GameLanguage DetectLanguageFromDevice() const;
+    static GameLanguage DetectLanguageFromDevice(Engine& engine);
     static GameLanguage NormalizeLanguage(GameLanguage lang);
 
     bool _musicEnabled = true;

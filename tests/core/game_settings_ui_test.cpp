@@ -101,10 +101,33 @@ TEST_F(SettingsTest, OnlyAStoredOneMeansOn) {
     EXPECT_EQ(prefs().GetInt("S.Music"), 2);  // not rewritten
 }
 
-TEST_F(SettingsTest, TheStaticGettersReadMissingKeysAsOnAndEnglish) {
+struct EarlyLanguageReader : Component {
+    static constexpr int kExecutionOrder = -500;
+    std::vector<GameLanguage>* seen = nullptr;
+    void Awake() override { seen->push_back(GameSettingsUI::CurrentLanguage(engine())); }
+};
+
+// Components that wake before the settings panel (or in a scene without one) read the language
+// the first start is about to store, never English on a Spanish or Portuguese device.
+TEST_P(FirstLaunchTest, TheStaticGettersReadMissingKeysAsOnAndTheDeviceLanguage) {
+    Start(GetParam().device);
     EXPECT_TRUE(GameSettingsUI::IsMusicEnabled(engine()));
     EXPECT_TRUE(GameSettingsUI::IsSfxEnabled(engine()));
-    EXPECT_EQ(GameSettingsUI::CurrentLanguage(engine()), GameLanguage::English);
+    EXPECT_EQ(GameSettingsUI::CurrentLanguage(engine()), GetParam().language);
+    EXPECT_FALSE(prefs().HasKey("S.Lang"));  // reading stores nothing
+}
+
+TEST_P(FirstLaunchTest, AComponentWakingBeforeThePanelReadsTheDeviceLanguage) {
+    std::vector<GameLanguage> seen;
+    Launch(GetParam().device, [&](Engine& e) {
+        // Made before the panel and earlier in the execution order than most: the panel still
+        // wakes first.
+        e.CreateObject("Reader").AddComponent<EarlyLanguageReader>().seen = &seen;
+        BuildPanel(e);
+    });
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], GetParam().language);
+    EXPECT_EQ(prefs().GetInt("S.Lang", -1), static_cast<int>(GetParam().language));
 }
 
 // --- changes ---

@@ -47,12 +47,12 @@ TEST_F(LocalizedLabelTest, ShowsTheStoredLanguageAsSoonAsItIsEnabled) {
     EXPECT_EQ(label().text, "Ajustes");
 }
 
-TEST_F(LocalizedLabelTest, OnAFirstLaunchSwitchesToTheDeviceLanguageOnTheFirstFrame) {
+TEST_F(LocalizedLabelTest, OnAFirstLaunchShowsTheDeviceLanguageFromItsCreation) {
     Launch("pt", [this](Engine& e) {
-        AddLabel(e);  // wakes before the panel has stored the device language
+        AddLabel(e);  // made before the panel that stores the device language
         BuildPanel(e);
     });
-    EXPECT_EQ(label().text, "Settings");
+    EXPECT_EQ(label().text, "Configurações");
     Frames(1);
     EXPECT_EQ(label().text, "Configurações");
 }
