@@ -392,12 +392,17 @@ Routine UniversalTutorial2D::TypeText() {
         _isTyping = false;
         co_return;
     }
-    for (int n = 0; n <= total; ++n) {
+    // A language change measures the page again (see OnLanguageChanged): the reveal runs to the
+    // length of the text the label holds now, not of the one it held when typing began.
+    _typingTotal = total;
+    for (int n = 0;; ++n) {
         while (!IsLabelRenderable()) co_await NextFrame{};
+        n = std::min(n, _typingTotal);
         talkingText->maxVisibleCharacters = n;
-        if (n < total) co_await WaitForSeconds{characterDelay};
+        if (n >= _typingTotal) break;
+        co_await WaitForSeconds{characterDelay};
     }
-    if (Text* label = talkingText.get()) label->maxVisibleCharacters = total;
+    if (Text* label = talkingText.get()) label->maxVisibleCharacters = _typingTotal;
     _typingRoutine = 0;
     _isTyping = false;
 }
@@ -438,6 +443,7 @@ void UniversalTutorial2D::OnLanguageChanged(GameLanguage lang) {
     const int measured = MeasureCharacters();
     label->maxVisibleCharacters =
         _isTyping ? std::clamp(visible, 0, std::max(measured, 0)) : measured;
+    if (_isTyping) _typingTotal = std::max(measured, 0);
 }
 
 }  // namespace farm

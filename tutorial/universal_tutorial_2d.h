@@ -214,6 +214,7 @@ class UniversalTutorial2D : public Component {
     bool _isWaitingForEvent = false;
     bool _introActsCompleted = false;
     RoutineId _typingRoutine = 0;
+    int _typingTotal = 0;  ///< characters the running routine types up to
     GameLanguage _currentLanguage = GameLanguage::English;
     TutorialActsStage _tutorialActsStage = TutorialActsStage::None;
     std::set<std::string> _completedStepIds;

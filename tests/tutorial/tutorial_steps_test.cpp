@@ -267,8 +267,9 @@ TEST_F(TutorialStepsTest, LanguageChangeWhileTypingKeepsTheTypedCount) {
     EXPECT_EQ(label().maxVisibleCharacters, typed);
     EXPECT_TRUE(t.isTyping());
     TypeOut();
-    // The routine goes on with the total it measured on the English page.
-    EXPECT_EQ(label().maxVisibleCharacters, 20);
+    // Measured again in Portuguese: the longer page is typed whole, not cut at the English length.
+    EXPECT_FALSE(t.isTyping());
+    EXPECT_EQ(label().maxVisibleCharacters, 27);
     ChangeLanguage(Lang::Spanish);
     EXPECT_EQ(label().text, "Buenos días");
     EXPECT_EQ(label().maxVisibleCharacters, label().ParsedCharacterCount());
@@ -286,6 +287,10 @@ TEST_F(TutorialStepsTest, LanguageChangeClampsTheTypedCountToAShorterPage) {
     ASSERT_TRUE(tutorial().isTyping());
     ASSERT_GT(label().maxVisibleCharacters, 5);
     ChangeLanguage(Lang::Spanish);
+    EXPECT_EQ(label().maxVisibleCharacters, 5);
+    // The routine ends at the shorter page's length and the next tap goes on.
+    TypeOut();
+    EXPECT_FALSE(tutorial().isTyping());
     EXPECT_EQ(label().maxVisibleCharacters, 5);
 }
 
