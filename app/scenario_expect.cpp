@@ -8,6 +8,7 @@
 #include "app/prefs_json.h"
 #include "app/scenario_session.h"
 #include "app/scenario_steps.h"
+#include "platform/rich_text.h"
 #include "platform/storage.h"
 #include "platform/ui.h"
 
@@ -25,7 +26,7 @@ struct KindDef {
 
 constexpr KindDef kKinds[] = {
     {Kind::Pref, "pref", {"equals", "exists", "exists"}},
-    {Kind::Label, "label", {"text", "text", "text"}},
+    {Kind::Label, "label", {"text", "shown", "shown"}},
     {Kind::Active, "active", {"equals", "equals", "equals"}},
     {Kind::Log, "log", {"level", "exists", "since"}},
     {Kind::File, "file", {"size", "exists", "exists"}},
@@ -91,7 +92,13 @@ bool CheckExpect(const Json& step, std::string& error) {
             return e.contains("equals") ? CheckPrefValue(e["equals"], error)
                                         : CheckBool(e, "exists", error);
         case Kind::Label:
-            return CheckString(e, "label", error) && CheckString(e, "text", error);
+            if (!CheckString(e, "label", error)) return false;
+            if (!e.contains("text") && !e.contains("shown")) {
+                error = "a \"label\" expectation wants \"text\" or \"shown\"";
+                return false;
+            }
+            return (!e.contains("text") || CheckString(e, "text", error)) &&
+                   (!e.contains("shown") || CheckString(e, "shown", error));
         case Kind::Active:
             return CheckString(e, "active", error) && CheckBool(e, "equals", error);
         case Kind::Log:
@@ -179,10 +186,25 @@ StepResult ExpectLabel(ScenarioSession& s, const Json& e) {
     Text* text = o->GetComponent<Text>();
     if (!text) text = o->GetComponentInChildren<Text>(true);
     if (!text) return StepResult::Fail("no Text on " + JsonQuoted(path) + " or below it");
-    const std::string& want = e["text"].get_ref<const std::string&>();
-    if (text->text == want) return StepResult::Pass();
-    return StepResult::Fail(JsonQuoted(text->gameObject().Path()) + " shows " +
-                            JsonQuoted(text->text) + ", expected " + JsonQuoted(want));
+    if (e.contains("text")) {
+        const std::string& want = e["text"].get_ref<const std::string&>();
+        if (text->text != want)
+            return StepResult::Fail(JsonQuoted(text->gameObject().Path()) + " shows " +
+                                    JsonQuoted(text->text) + ", expected " + JsonQuoted(want));
+    }
+    if (e.contains("shown")) {
+        // What is drawn: the visible characters of a label part way through a typing effect.
+        std::vector<TextRun> runs;
+        ParseRichText(text->text, text->fontSize, runs);
+        CutRuns(runs, text->maxVisibleCharacters);
+        std::string shown;
+        for (const TextRun& run : runs) shown += run.text;
+        const std::string& want = e["shown"].get_ref<const std::string&>();
+        if (shown != want)
+            return StepResult::Fail(JsonQuoted(text->gameObject().Path()) + " draws " +
+                                    JsonQuoted(shown) + ", expected " + JsonQuoted(want));
+    }
+    return StepResult::Pass();
 }
 
 StepResult ExpectActive(ScenarioSession& s, const Json& e) {

@@ -63,8 +63,11 @@ TEST_F(Runner, ScriptThatDoesNotParseExitsTwo) {
 
 TEST_F(Runner, UnknownStepExitsTwoBeforeTheGameStarts) {
     int code = Run(Steps(Json::parse(R"([{"set_pref": {"Probe": {"int": 1}}}, {"jump": 3},
-                                         {"frames": "ten"}])")));
+                                         {"frames": "ten"}, {"expect": {"label": "A"}}])")));
     EXPECT_EQ(code, 2);
+    EXPECT_NE(err().find(R"(steps[3] {"expect":{"label":"A"}}: a "label" expectation wants)"),
+              std::string::npos)
+        << err();
     EXPECT_NE(err().find(R"(steps[1] {"jump":3}: unknown step)"), std::string::npos) << err();
     EXPECT_NE(err().find(R"(steps[2] {"frames":"ten"}: "frames" wants)"), std::string::npos)
         << err();
@@ -304,6 +307,10 @@ TEST_F(Runner, ActiveAndLabelExpectationsReadTheScene) {
     GameObject& probe = engine.CreateObject("ProbeRoot");
     GameObject& child = engine.CreateObject("Child", &probe);
     child.AddComponent<Text>().text = "hello";
+    GameObject& typing = engine.CreateObject("Typing", &probe);
+    Text& typed = typing.AddComponent<Text>();
+    typed.text = "<b>¡Hola</b> mundo";
+    typed.maxVisibleCharacters = 4;  // part way through a typing effect
     GameObject& hidden = engine.CreateObject("Hidden", &probe);
     probe.SetActive(true);
     hidden.SetActive(false);
@@ -316,6 +323,14 @@ TEST_F(Runner, ActiveAndLabelExpectationsReadTheScene) {
         {R"({"expect": {"label": "ProbeRoot", "text": "hello"}})", StepStatus::Passed},
         {R"({"expect": {"label": "ProbeRoot/Child", "text": "Hello"}})", StepStatus::Failed},
         {R"({"expect": {"label": "ProbeRoot/Hidden", "text": ""}})", StepStatus::Failed},
+        {R"({"expect": {"label": "ProbeRoot/Child", "shown": "hello"}})", StepStatus::Passed},
+        {R"({"expect": {"label": "ProbeRoot/Typing", "shown": "¡Hol"}})", StepStatus::Passed},
+        {R"({"expect": {"label": "ProbeRoot/Typing", "shown": "¡Hola mundo"}})",
+         StepStatus::Failed},
+        {R"({"expect": {"label": "ProbeRoot/Typing", "text": "<b>¡Hola</b> mundo", "shown": "¡Hol"}})",
+         StepStatus::Passed},
+        {R"({"expect": {"label": "ProbeRoot/Typing", "text": "¡Hola mundo", "shown": "¡Hol"}})",
+         StepStatus::Failed},
     };
     for (const auto& [json, status] : cases)
         EXPECT_EQ(Step(Json::parse(json)).status, status) << json;
