@@ -446,6 +446,7 @@ void AnimalPurchaseSystem::BuySelectedAnimal() {
     RefreshSelectedUI();
     engine().log().Info("AnimalPurchaseSystem: animal " + std::to_string(i) +
                         " bought (pending accept).");
+    RecorderOpened.Raise(i);
 }
 
 void AnimalPurchaseSystem::OpenRecordForSelectedUnlockedAnimal() {
@@ -470,6 +471,7 @@ void AnimalPurchaseSystem::OpenRecorderFor(int index) {
     PutIntoRecorder(index);
     if (PanelSwitcher* switcher = panelSwitcher.get()) switcher->ShowGroup(RecordPanelGroup);
     RefreshSelectedUI();
+    RecorderOpened.Raise(index);
 }
 
 void AnimalPurchaseSystem::RequestRewardUnlock(int index) {

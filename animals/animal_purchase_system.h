@@ -95,6 +95,10 @@ class AnimalPurchaseSystem : public Component {
     void Update() override;
     void OnDisable() override;
 
+    /// The recorder was opened for the animal with this index: bought, unlocked by a video, or
+    /// already the player's.
+    Event<int> RecorderOpened;
+
     // --- operations ---
     void ShowAnimal(int index);
     void BuySelectedAnimal();

@@ -634,6 +634,7 @@ void WheatPlotsSystem::TryPlant(int plotIndex) {
     Save();
     RefreshPlot(plotIndex, true);
     RefreshSelectedShared();
+    Planted.Raise(plotIndex);
 }
 
 void WheatPlotsSystem::Collect(int plotIndex) {
@@ -654,6 +655,7 @@ void WheatPlotsSystem::Collect(int plotIndex) {
     RefreshPlot(plotIndex, true);
     RefreshSelectedShared();
     if (_wheatTimerOpened && _selectedPlotIndex == plotIndex) CloseWheatTimer();
+    Harvested.Raise(plotIndex);
 }
 
 // --- meter and growth boost ---

@@ -80,6 +80,10 @@ class WheatPlotsSystem : public Component {
     float boostReturnSpeed = 10;
     float maxGrowSpeedMultiplier = 4;
 
+    // --- events: the player planted or harvested the plot with this index ---
+    Event<int> Planted;
+    Event<int> Harvested;
+
     // --- hooks ---
     void Awake() override;
     void OnEnable() override;

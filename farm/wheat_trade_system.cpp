@@ -123,6 +123,7 @@ void WheatTradeSystem::Sell() {
         return;
     ConsumeDiscount();
     UpdatePrices();
+    Sold.Raise(currentAmount);
 }
 
 void WheatTradeSystem::ConsumeDiscount() {

@@ -36,6 +36,9 @@ class WheatTradeSystem : public Component {
     // --- runtime ---
     int currentAmount = 0;  ///< the parsed amount, never negative
 
+    /// A sale went through: the amount of wheat sold.
+    Event<int> Sold;
+
     // --- hooks ---
     void Awake() override;
     void OnDestroy() override;
