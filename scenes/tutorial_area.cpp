@@ -3,9 +3,10 @@
 #include <string>
 #include <utility>
 
+#include "animals/animal_purchase_system.h"
 #include "animals/voice_animal_recorder.h"
-#include "core/currency_storage.h"
 #include "farm/wheat_plots_system.h"
+#include "farm/wheat_trade_system.h"
 #include "scenes/areas.h"
 #include "scenes/farm_layout.h"
 #include "scenes/texts.h"
@@ -301,10 +302,10 @@ void BuildTutorialArea(MainSceneContext& scene) {
 
     auto& cues = object.AddComponent<TutorialCues>();
     cues.tutorial = &tutorial;
-    cues.wallet = engine.FindFirst<CurrencyStorage>(true);
     cues.plots = tutorial.wheatPlotsSystem;
+    cues.trade = engine.FindFirst<WheatTradeSystem>(true);
+    cues.shop = engine.FindFirst<AnimalPurchaseSystem>(true);
     cues.recorder = engine.FindFirst<VoiceAnimalRecorder>(true);
-    cues.recordPanel = engine.Find("Canvas/VoiceRecordPanel");
     cues.spotlight = &spotlight;
     cues.buyButton = engine.Find(std::string(kShopCardPath) + "/BuyButton");
     Ref<TutorialCues> self(&cues);

@@ -1,21 +1,58 @@
 #include "scenes/tutorial_cues.h"
 
+#include "animals/animal_purchase_system.h"
 #include "animals/voice_animal_recorder.h"
+#include "farm/wheat_trade_system.h"
 
 namespace farm {
 
+namespace {
+
+/// A callback that reaches the cues only while they exist.
+template <class... Args>
+auto Cue(TutorialCues& cues, TutorialCues::Action action) {
+    Ref<TutorialCues> self(&cues);
+    return [self, action](Args...) {
+        if (TutorialCues* me = self.get()) me->OnAction(action);
+    };
+}
+
+}  // namespace
+
 void TutorialCues::OnEnable() {
-    if (VoiceAnimalRecorder* r = recorder.get()) {
-        Ref<TutorialCues> self(this);
-        _voiceSubscription = r->VoiceConfirmed.Subscribe([self](VoiceAnimalType) {
-            if (auto* me = self.get())
-                if (auto* t = me->tutorial.get()) t->CompleteStepById(me->recordStepId);
-        });
+    if (WheatPlotsSystem* p = plots.get()) {
+        _planted = p->Planted.Subscribe(Cue<int>(*this, Action::Plant));
+        _harvested = p->Harvested.Subscribe(Cue<int>(*this, Action::Harvest));
     }
+    if (WheatTradeSystem* t = trade.get()) _sold = t->Sold.Subscribe(Cue<int>(*this, Action::Sell));
+    if (AnimalPurchaseSystem* s = shop.get())
+        _recorderOpened = s->RecorderOpened.Subscribe(Cue<int>(*this, Action::Buy));
+    if (VoiceAnimalRecorder* r = recorder.get())
+        _voiceConfirmed = r->VoiceConfirmed.Subscribe(Cue<VoiceAnimalType>(*this, Action::Record));
 }
 
 void TutorialCues::OnDisable() {
-    _voiceSubscription.reset();
+    _planted.reset();
+    _harvested.reset();
+    _sold.reset();
+    _recorderOpened.reset();
+    _voiceConfirmed.reset();
+}
+
+const std::string& TutorialCues::StepOf(Action action) const {
+    switch (action) {
+        case Action::Harvest:
+            return harvestStepId;
+        case Action::Sell:
+            return sellStepId;
+        case Action::Plant:
+            return plantStepId;
+        case Action::Buy:
+            return buyStepId;
+        case Action::Record:
+            break;
+    }
+    return recordStepId;
 }
 
 bool TutorialCues::IsOpen(const std::string& id) const {
@@ -26,42 +63,35 @@ bool TutorialCues::IsOpen(const std::string& id) const {
            t->steps[static_cast<size_t>(index)].stepId == id;
 }
 
-int TutorialCues::GrowingPlots() const {
-    const WheatPlotsSystem* p = plots.get();
-    if (!p) return 0;
-    int n = 0;
-    for (int i = 0; i < static_cast<int>(p->plots.size()); ++i)
-        if (p->GetState(i) == WheatPlotsSystem::PlotState::Growing) ++n;
-    return n;
-}
-
-void TutorialCues::TakeBaseline() {
-    const CurrencyStorage* w = wallet.get();
-    _baseWheat = w ? w->Wheat() : 0;
-    _baseMoney = w ? w->Money() : 0;
-    _baseGrowing = GrowingPlots();
+void TutorialCues::OnAction(Action action) {
+    UniversalTutorial2D* t = tutorial.get();
+    if (!t || !t->isTutorialRunning()) return;
+    const std::string& id = StepOf(action);
+    if (IsOpen(id)) {
+        _kept[static_cast<size_t>(action)] = false;
+        t->CompleteStepById(id);
+        return;
+    }
+    // Kept only for a step still ahead: a step already done never opens again.
+    if (t->completedStepIds().count(id) == 0) _kept[static_cast<size_t>(action)] = true;
 }
 
 void TutorialCues::Update() {
-    UniversalTutorial2D* t = tutorial.get();
-    if (!t) return;
-    const int step = t->isTutorialRunning() ? t->currentStepIndex() : -1;
-    if (step != _seenStep) {
-        _seenStep = step;
-        TakeBaseline();
-    }
+    CompleteKeptActions();
     UpdateSpotlight();
-    if (step < 0) return;
-    const CurrencyStorage* w = wallet.get();
-    if (w && IsOpen(harvestStepId) && w->Wheat() > _baseWheat) {
-        t->CompleteStepById(harvestStepId);
-    } else if (w && IsOpen(sellStepId) && w->Wheat() < _baseWheat && w->Money() > _baseMoney) {
-        t->CompleteStepById(sellStepId);
-    } else if (IsOpen(plantStepId) && GrowingPlots() > _baseGrowing) {
-        t->CompleteStepById(plantStepId);
-    } else if (IsOpen(buyStepId)) {
-        if (const GameObject* panel = recordPanel.get(); panel && panel->activeInHierarchy())
-            t->CompleteStepById(buyStepId);
+}
+
+void TutorialCues::CompleteKeptActions() {
+    UniversalTutorial2D* t = tutorial.get();
+    // The step's pages are read first: they may say more than what to do (the trader's discount).
+    if (!t || !t->isTutorialRunning() || !t->isWaitingForEvent()) return;
+    for (int a = 0; a < kActionCount; ++a) {
+        if (!_kept[static_cast<size_t>(a)]) continue;
+        const std::string& id = StepOf(static_cast<Action>(a));
+        if (!IsOpen(id)) continue;
+        _kept[static_cast<size_t>(a)] = false;
+        t->CompleteStepById(id);
+        return;  // the next step opens with its pages; its own kept action waits for them
     }
 }
 
