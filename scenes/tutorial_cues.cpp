@@ -3,6 +3,7 @@
 #include "animals/animal_purchase_system.h"
 #include "animals/voice_animal_recorder.h"
 #include "farm/wheat_trade_system.h"
+#include "platform/storage.h"
 
 namespace farm {
 
@@ -18,6 +19,10 @@ auto Cue(TutorialCues& cues, TutorialCues::Action action) {
 }
 
 }  // namespace
+
+void TutorialCues::Awake() {
+    LoadKept();
+}
 
 void TutorialCues::OnEnable() {
     if (WheatPlotsSystem* p = plots.get()) {
@@ -68,12 +73,38 @@ void TutorialCues::OnAction(Action action) {
     if (!t || !t->isTutorialRunning()) return;
     const std::string& id = StepOf(action);
     if (IsOpen(id)) {
-        _kept[static_cast<size_t>(action)] = false;
+        Keep(action, false);
         t->CompleteStepById(id);
         return;
     }
     // Kept only for a step still ahead: a step already done never opens again.
-    if (t->completedStepIds().count(id) == 0) _kept[static_cast<size_t>(action)] = true;
+    if (t->completedStepIds().count(id) == 0) Keep(action, true);
+}
+
+void TutorialCues::Keep(Action action, bool kept) {
+    bool& slot = _kept[static_cast<size_t>(action)];
+    if (slot == kept) return;
+    slot = kept;
+    int bits = 0;
+    for (int a = 0; a < kActionCount; ++a)
+        if (_kept[static_cast<size_t>(a)]) bits |= 1 << a;
+    PreferenceStore& prefs = engine().prefs();
+    if (bits == 0)
+        prefs.DeleteKey(KeptActionsKey);
+    else
+        prefs.SetInt(KeptActionsKey, bits);
+    prefs.Flush();
+}
+
+void TutorialCues::LoadKept() {
+    PreferenceStore& prefs = engine().prefs();
+    if (!prefs.HasKey(KeptActionsKey)) return;
+    const int bits = prefs.GetInt(KeptActionsKey, 0);
+    constexpr int kKnown = (1 << kActionCount) - 1;
+    if ((bits & ~kKnown) != 0)
+        engine().log().Warning("TutorialCues: stored " + std::string(KeptActionsKey) + " " +
+                               std::to_string(bits) + " holds unknown actions; they are ignored.");
+    for (int a = 0; a < kActionCount; ++a) _kept[static_cast<size_t>(a)] = (bits & (1 << a)) != 0;
 }
 
 void TutorialCues::Update() {
@@ -87,9 +118,14 @@ void TutorialCues::CompleteKeptActions() {
     if (!t || !t->isTutorialRunning() || !t->isWaitingForEvent()) return;
     for (int a = 0; a < kActionCount; ++a) {
         if (!_kept[static_cast<size_t>(a)]) continue;
-        const std::string& id = StepOf(static_cast<Action>(a));
+        const Action action = static_cast<Action>(a);
+        const std::string& id = StepOf(action);
+        if (t->completedStepIds().count(id) > 0) {
+            Keep(action, false);  // its step was completed some other way
+            continue;
+        }
         if (!IsOpen(id)) continue;
-        _kept[static_cast<size_t>(a)] = false;
+        Keep(action, false);
         t->CompleteStepById(id);
         return;  // the next step opens with its pages; its own kept action waits for them
     }

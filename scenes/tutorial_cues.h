@@ -4,8 +4,8 @@
 // that asks for it. Each cue listens to the event of the action itself, never to a count compared
 // with the one at the step's opening (other plots ripen, the wallet moves for other reasons). An
 // action done before its step opened (the stall is in reach before the walk to it has counted,
-// the shop is open early) is kept and ends its step once the step's pages are read, so no step
-// waits for something the player has already done.
+// the shop is open early) is kept, also across launches, and ends its step once the step's pages
+// are read, so no step waits for something the player has already done.
 // While the purchase step waits and the player has chosen an animal in the open shop, the
 // spotlight uncovers the shop's buy button; a tap beside the hole puts it away until the next
 // choice (so the catalogue is never out of reach for long).
@@ -29,6 +29,8 @@ class TutorialCues : public Component {
     /// What a waiting step asks the player to do.
     enum class Action { Harvest = 0, Sell = 1, Plant = 2, Buy = 3, Record = 4 };
     static constexpr int kActionCount = 5;
+    /// The kept actions, one bit per Action value.
+    static constexpr const char* KeptActionsKey = "TutorialCues.KeptActions";
 
     Ref<UniversalTutorial2D> tutorial;
     Ref<WheatPlotsSystem> plots;
@@ -44,6 +46,7 @@ class TutorialCues : public Component {
     std::string buyStepId = "BuyAnimal";
     std::string recordStepId = "RecordAnimal";
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -60,6 +63,8 @@ class TutorialCues : public Component {
     const std::string& StepOf(Action action) const;
     bool IsOpen(const std::string& id) const;
     void CompleteKeptActions();
+    void Keep(Action action, bool kept);
+    void LoadKept();
     void UpdateSpotlight();
 
     std::array<bool, kActionCount> _kept{};
