@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/text.h"
+
 namespace farm {
 
 namespace {
@@ -78,12 +80,7 @@ bool CleanAnimalName(std::string& name) {
         i += n;
     }
     // Only ends laid bare by the cleaning are trimmed; a clean name is left as it was given.
-    if (changed) {
-        const size_t b = out.find_first_not_of(' ');
-        out = b == std::string::npos ? std::string()
-                                     : out.substr(b, out.find_last_not_of(' ') - b + 1);
-        name = std::move(out);
-    }
+    if (changed) name = Trim(out);
     return changed;
 }
 

@@ -9,23 +9,13 @@
 #include "platform/numbers.h"
 #include "platform/operations.h"
 #include "platform/storage.h"
+#include "platform/text.h"
 #include "services/ad_mediator.h"
 #include "ui/panel_switcher.h"
 
 namespace farm {
 
 namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string Trim(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b])) ++b;
-    while (e > b && IsBlank(s[e - 1])) --e;
-    return std::string(s.substr(b, e - b));
-}
 
 void SetText(const Ref<Text>& label, std::string text) {
     if (Text* t = label.get()) t->text = std::move(text);

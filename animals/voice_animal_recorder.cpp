@@ -8,6 +8,7 @@
 #include "animals/voice_samples.h"
 #include "platform/operations.h"
 #include "platform/storage.h"
+#include "platform/text.h"
 
 namespace farm {
 
@@ -15,11 +16,6 @@ namespace {
 
 constexpr const char* kPrefix = "VoiceAnimalRecorder: ";
 constexpr const char* kAnimalPlaceholder = "{animal}";
-
-bool IsBlank(const std::string& text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
-}
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "platform/numbers.h"
 #include "platform/operations.h"
 #include "platform/storage.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "ui/floating_fade_spawner.h"
 #include "world/camera_follow_clamp_2d.h"
@@ -23,12 +24,6 @@ namespace farm {
 namespace {
 
 constexpr const char* kTag = "[VoiceAnimalSpawnManager] ";
-
-bool IsBlank(const std::string& s) {
-    return std::all_of(s.begin(), s.end(), [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    });
-}
 
 std::string Name(VoiceAnimalType type) {
     return VoiceAnimalTypeName(type);

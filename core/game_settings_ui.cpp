@@ -1,22 +1,17 @@
 #include "core/game_settings_ui.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "core/device_language.h"
 #include "platform/operations.h"
 #include "platform/storage.h"
+#include "platform/text.h"
 
 namespace farm {
 
 namespace {
 
 using GameLanguage = GameSettingsUI::GameLanguage;
-
-bool IsBlank(const std::string& s) {
-    return std::all_of(s.begin(), s.end(),
-                       [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
-}
 
 GameLanguage ClampLanguage(int value) {
     return static_cast<GameLanguage>(std::clamp(value, 0, 3));

@@ -87,13 +87,14 @@ std::string FormatTwoDecimals(double value, int significant) {
     return out;
 }
 
-bool IsBlank(char c) {
+// .NET's number styles take only the ASCII blanks around a number, unlike its string trimming.
+bool IsNumberBlank(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 // What may follow the number: blanks, then (as .NET allows) only NUL characters.
 bool OnlyTrailer(std::string_view text, size_t i) {
-    while (i < text.size() && IsBlank(text[i])) ++i;
+    while (i < text.size() && IsNumberBlank(text[i])) ++i;
     while (i < text.size() && text[i] == '\0') ++i;
     return i == text.size();
 }
@@ -102,7 +103,7 @@ template <class Int>
 bool ParseInteger(std::string_view text, Int& out) {
     out = 0;
     size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
+    while (i < text.size() && IsNumberBlank(text[i])) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     const size_t firstDigit = i;
@@ -134,8 +135,8 @@ bool ParseFloatSymbol(std::string_view text, float& out) {
     size_t begin = 0;
     size_t end = text.size();
     while (end > begin && (text[end - 1] == '\0')) --end;
-    while (begin < end && IsBlank(text[begin])) ++begin;
-    while (end > begin && IsBlank(text[end - 1])) --end;
+    while (begin < end && IsNumberBlank(text[begin])) ++begin;
+    while (end > begin && IsNumberBlank(text[end - 1])) --end;
     std::string_view t = text.substr(begin, end - begin);
     bool negative = false;
     if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
@@ -222,7 +223,7 @@ bool TryParseInt64(std::string_view text, int64_t& out) {
 bool TryParseFloat(std::string_view text, float& out) {
     out = 0;
     size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
+    while (i < text.size() && IsNumberBlank(text[i])) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
 

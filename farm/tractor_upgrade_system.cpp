@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
 
 #include "platform/numbers.h"
 #include "platform/operations.h"
 #include "platform/storage.h"
+#include "platform/text.h"
 
 namespace farm {
 
@@ -18,10 +18,6 @@ using GameLanguage = GameSettingsUI::GameLanguage;
 constexpr std::array<const char*, 4> kBranchKeys = {
     TractorUpgradeSystem::MotorLevelKey, TractorUpgradeSystem::TiresLevelKey,
     TractorUpgradeSystem::GasolineLevelKey, TractorUpgradeSystem::RadiatorLevelKey};
-
-bool IsBlank(const std::string& s) {
-    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
-}
 
 const char* LevelWord(GameLanguage lang) {
     switch (lang) {

@@ -14,6 +14,7 @@
 #include "fuzz/fuzz_host.h"
 #include "platform/json.h"
 #include "platform/storage.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "tutorial/universal_tutorial_2d.h"
 
@@ -64,7 +65,7 @@ UniversalTutorial2D& Tutorial(farm::Engine& e) {
 // The first step not completed is open, or none is when all are.
 void CheckOpenStep(UniversalTutorial2D& t) {
     for (const std::string& id : t.completedStepIds())
-        if (UniversalTutorial2D::IsBlank(id)) std::abort();
+        if (IsBlank(id)) std::abort();
     for (const char* id : kStepIds) {
         if (t.completedStepIds().count(id) == 0) {
             if (t.CurrentStepId() != id) std::abort();

@@ -4,18 +4,13 @@
 
 #include "platform/operations.h"
 #include "platform/storage.h"
+#include "platform/text.h"
 #include "services/crash_reporter.h"
 #include "services/lite_analytics.h"
 
 namespace farm {
 
-namespace {
-
-bool IsBlank(const std::string& s) {
-    return s.find_first_not_of(" \t\n\v\f\r") == std::string::npos;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void AdMediator::Declare(Declaration<AdMediator>& d) {
     d.Operation("ShowReward", static_cast<void (AdMediator::*)()>(&AdMediator::ShowReward));

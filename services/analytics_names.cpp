@@ -3,6 +3,8 @@
 
 #include "services/lite_analytics.h"
 
+#include "platform/text.h"
+
 namespace farm {
 
 namespace {
@@ -40,10 +42,6 @@ char32_t LowerInvariant(char32_t c) {
     if (c == 0x0130) return U'i';
     if (c == 0x212A) return U'k';
     return c;
-}
-
-bool IsBlank(std::string_view value) {
-    return value.find_first_not_of(" \t\n\v\f\r") == std::string_view::npos;
 }
 
 constexpr std::array<std::string_view, 3> kFamilyReserved{"firebase_", "google_", "ga_"};

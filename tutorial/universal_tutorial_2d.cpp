@@ -1,10 +1,10 @@
 #include "tutorial/universal_tutorial_2d.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/operations.h"
 #include "platform/storage.h"
+#include "platform/text.h"
 #include "tutorial/lite_analytics_progress.h"
 
 namespace farm {
@@ -37,11 +37,6 @@ void UniversalTutorial2D::Declare(Declaration<UniversalTutorial2D>& d) {
 }
 
 // --- localized text ---
-
-bool UniversalTutorial2D::IsBlank(const std::string& s) {
-    return std::all_of(s.begin(), s.end(),
-                       [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
-}
 
 const std::string& UniversalTutorial2D::LocalizedText::Get(GameLanguage lang) const {
     const std::string* order[3] = {&en, &es, &pt};

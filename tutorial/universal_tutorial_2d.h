@@ -150,8 +150,6 @@ class UniversalTutorial2D : public Component {
     /// position. False without an open step with a target.
     bool TargetPoint(Vec2 p, Vec2& out) const;
 
-    static bool IsBlank(const std::string& s);
-
   private:
     TutorialStep* OpenStep();
     const TutorialStep* OpenStep() const;

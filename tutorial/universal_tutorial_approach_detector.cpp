@@ -6,6 +6,7 @@
 
 #include "platform/operations.h"
 #include "platform/physics2d.h"
+#include "platform/text.h"
 #include "tutorial/universal_tutorial_2d.h"
 
 namespace farm {
@@ -77,7 +78,7 @@ bool UniversalTutorialApproachDetector::ResolvePlayer() {
 }
 
 bool UniversalTutorialApproachDetector::StepTestPasses(const StageData& stage) const {
-    if (UniversalTutorial2D::IsBlank(stage.tutorialStepId)) return true;
+    if (IsBlank(stage.tutorialStepId)) return true;
     const UniversalTutorial2D* t = tutorial.get();
     return t && t->IsCurrentStepId(stage.tutorialStepId);
 }

@@ -3,6 +3,7 @@
 
 #include "farm/wheat_plots_system.h"
 #include "platform/storage.h"
+#include "platform/text.h"
 #include "services/lite_analytics.h"
 #include "tutorial/lite_analytics_progress.h"
 #include "tutorial/tutorial_progress_sink.h"

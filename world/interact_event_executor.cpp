@@ -1,18 +1,10 @@
 #include "world/interact_event_executor.h"
 #include "platform/operations.h"
+#include "platform/text.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace farm {
-
-namespace {
-
-bool Blank(const std::string& s) {
-    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
-}
-
-}  // namespace
 
 void InteractEventExecutor::Declare(Declaration<InteractEventExecutor>& d) {
     d.Operation("ExecuteActionByIndex", &InteractEventExecutor::ExecuteActionByIndex);
@@ -34,7 +26,7 @@ void InteractEventExecutor::Run(ActionData& a) {
     GameObject* target = a.targetObject.get();
     switch (a.actionType) {
         case ActionType::LoadScene:
-            if (!Blank(a.sceneName)) e.LoadScene(a.sceneName);
+            if (!IsBlank(a.sceneName)) e.LoadScene(a.sceneName);
             break;
         case ActionType::ReloadCurrentScene:
             if (!e.activeScene().empty()) e.LoadScene(e.activeScene());

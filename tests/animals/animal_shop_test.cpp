@@ -199,10 +199,10 @@ TEST_F(AnimalShopTest, CustomNamesAreTrimmedAndACatalogueNameOrBlankDeletesThem)
         bool stored;
         std::string shown;
     };
-    const Case cases[] = {{"  Buddy  ", true, "Buddy"},
-                          {"Rex", false, "Rex"},
-                          {"Sir Barks", true, "Sir Barks"},
-                          {"   ", false, "Rex"}};
+    const Case cases[] = {{"  Buddy  ", true, "Buddy"},           {"Rex", false, "Rex"},
+                          {"Sir Barks", true, "Sir Barks"},       {"   ", false, "Rex"},
+                          {"\u00A0Buddy\u2003", true, "Buddy"},   {"\u3000", false, "Rex"},
+                          {" \u00A0\u2003\u3000\t", false, "Rex"}};
     for (const Case& c : cases) {
         input().SetText(c.typed);
         EXPECT_EQ(has("AnimalPurchaseSystem.CustomName.0"), c.stored) << c.typed;
@@ -235,9 +235,14 @@ TEST_F(AnimalShopTest, SelectedVoiceDataTrimsTheTypedNameAndRaisesTheInterval) {
     EXPECT_FLOAT_EQ(interval, 0.1f);
     EXPECT_EQ(name, "Woolly");
     EXPECT_EQ(money, 0);
-    input().SetTextWithoutNotify("  ");
+    input().SetTextWithoutNotify("\u3000Woolly\u00A0");
     ASSERT_TRUE(shop().TryGetSelectedVoiceData(type, interval, name, money));
-    EXPECT_EQ(name, "Dolly");
+    EXPECT_EQ(name, "Woolly");
+    for (const char* blank : {"  ", "\u3000", "\u2003\u00A0"}) {
+        input().SetTextWithoutNotify(blank);
+        ASSERT_TRUE(shop().TryGetSelectedVoiceData(type, interval, name, money));
+        EXPECT_EQ(name, "Dolly") << blank;
+    }
     EXPECT_EQ(label("PerSecond"), "+0/0.01s");
 }
 
