@@ -1,6 +1,7 @@
 #include "animals/voice_animal_passive_income_runner.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "animals/voice_animal_keys.h"
 #include "core/currency_storage.h"
@@ -139,8 +140,11 @@ void VoiceAnimalPassiveIncomeRunner::Tick(float unscaledDelta) {
             _hasTimer[i] = false;
             continue;
         }
-        const float interval =
-            std::max(0.1f, prefs.GetFloat(_intervalKeys[i], DefaultIntervalSeconds));
+        float interval = prefs.GetFloat(_intervalKeys[i], DefaultIntervalSeconds);
+        // NaN or a negative interval would pay ten times a second, an infinite one never; the
+        // spawn manager reports such a value and stores the default over it at start.
+        if (!std::isfinite(interval) || interval < 0) interval = DefaultIntervalSeconds;
+        interval = std::max(0.1f, interval);
         float left = _hasTimer[i] ? _timeLeftByType[i] : interval;
         left -= dt;
         for (int paid = 0; left <= 0 && paid < kMaxPayoutsPerFrame; ++paid) {

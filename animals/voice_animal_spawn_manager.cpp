@@ -217,6 +217,9 @@ void VoiceAnimalSpawnManager::TrySpawnAllFromSave() {
         const VoiceAnimalType type = entry.type;
         if (!IsDefined(type)) continue;
         if (prefs.GetInt(animal_keys::Key(animal_keys::kSaved, type), 0) != 1) continue;
+        // Read before the voice: the income runner pays from these keys even without one.
+        const float interval = ReadStoredInterval(type);
+        const int money = ReadStoredMoney(type);
         std::string path = prefs.GetString(animal_keys::Key(animal_keys::kVoicePath, type));
         if (path.empty()) path = r->GetRuntimeVoicePathFor(type);
         if (path.empty()) {
@@ -239,9 +242,6 @@ void VoiceAnimalSpawnManager::TrySpawnAllFromSave() {
         }
         const std::string name =
             prefs.GetString(animal_keys::Key(animal_keys::kName, type), Name(type));
-        const float interval = prefs.GetFloat(animal_keys::Key(animal_keys::kInterval, type),
-                                              defaultSpeakIntervalSeconds);
-        const int money = prefs.GetInt(animal_keys::Key(animal_keys::kMoney, type), 0);
         SpawnAndStart(type, clip, name, interval, money, false, path);
     }
 }
@@ -315,7 +315,8 @@ bool VoiceAnimalSpawnManager::SpawnAndStart(VoiceAnimalType type, std::shared_pt
         if (Text* label = animal.GetComponentInChildren<Text>(true)) label->text = displayName;
 
     float interval = speakIntervalSeconds;
-    if (!(interval > 0)) interval = std::max(0.1f, defaultSpeakIntervalSeconds);
+    if (!(interval > 0) || !std::isfinite(interval))
+        interval = std::max(0.1f, defaultSpeakIntervalSeconds);
 
     SpawnedAnimal record;
     record.type = type;
@@ -345,6 +346,35 @@ bool VoiceAnimalSpawnManager::SpawnAndStart(VoiceAnimalType type, std::shared_pt
         _revealCo = IsRoutineRunning(id) ? id : 0;
     }
     return true;
+}
+
+// A damaged or edited save may hold an interval that is no length of time: NaN or a negative one
+// would pay every tenth of a second, an infinite one never. It is said once, and the default is
+// stored in its place, so that the income runner reads the repaired value from then on.
+float VoiceAnimalSpawnManager::ReadStoredInterval(VoiceAnimalType type) {
+    PreferenceStore& prefs = engine().prefs();
+    const std::string key = animal_keys::Key(animal_keys::kInterval, type);
+    const float stored = prefs.GetFloat(key, defaultSpeakIntervalSeconds);
+    if (std::isfinite(stored) && stored >= 0) return stored;
+    const float fallback = std::max(0.1f, defaultSpeakIntervalSeconds);
+    engine().log().Warning(std::string(kTag) + key + " holds " + FormatFloat(stored) +
+                           ", which is no interval; " + Name(type) + " speaks and earns every " +
+                           FormatFloat(fallback) + " s.");
+    prefs.SetFloat(key, fallback);
+    prefs.Flush();
+    return fallback;
+}
+
+int VoiceAnimalSpawnManager::ReadStoredMoney(VoiceAnimalType type) {
+    PreferenceStore& prefs = engine().prefs();
+    const std::string key = animal_keys::Key(animal_keys::kMoney, type);
+    const int stored = prefs.GetInt(key, 0);
+    if (stored >= 0) return stored;
+    engine().log().Warning(std::string(kTag) + key + " holds " + std::to_string(stored) +
+                           ", which is no payout; " + Name(type) + " earns nothing.");
+    prefs.SetInt(key, 0);
+    prefs.Flush();
+    return 0;
 }
 
 void VoiceAnimalSpawnManager::SaveAnimalData(const SpawnedAnimal& a, const std::string& voicePath) {
@@ -437,13 +467,18 @@ bool VoiceAnimalSpawnManager::TryLoadSpawnTransform(VoiceAnimalType type, Vec3& 
     rotation = Quat{0, 0, 0, 1};
     const PreferenceStore& prefs = engine().prefs();
     if (prefs.GetInt(animal_keys::Key(animal_keys::kSpawnHas, type), 0) != 1) return false;
-    const std::string pos = prefs.GetString(animal_keys::Key(animal_keys::kSpawnPos, type));
-    const std::string rot = prefs.GetString(animal_keys::Key(animal_keys::kSpawnRot, type));
+    const std::string posKey = animal_keys::Key(animal_keys::kSpawnPos, type);
+    const std::string rotKey = animal_keys::Key(animal_keys::kSpawnRot, type);
+    const std::string pos = prefs.GetString(posKey);
+    const std::string rot = prefs.GetString(rotKey);
     Vec3 p;
     Quat q;
-    if (!animal_keys::TryParsePosition(pos, p) || !animal_keys::TryParseRotation(rot, q)) {
-        engine().log().Warning(std::string(kTag) + "Stored place of " + Name(type) +
-                               " does not read as numbers; using its spawn point.");
+    const bool posRead = animal_keys::TryParsePosition(pos, p);
+    if (!posRead || !animal_keys::TryParseRotation(rot, q)) {
+        const std::string& key = posRead ? rotKey : posKey;
+        engine().log().Warning(std::string(kTag) + "Stored place of " + Name(type) + " under " +
+                               key + " (\"" + (posRead ? rot : pos) +
+                               "\") does not read as numbers; using its spawn point.");
         return false;
     }
     position = p;

@@ -107,6 +107,8 @@ class VoiceAnimalSpawnManager : public Component {
     SpawnedAnimal* Live(VoiceAnimalType type);
     void OnVoiceConfirmed(VoiceAnimalType confirmedType);
     void OnPassiveIncomeRewardGranted(VoiceAnimalType type, int amount);
+    float ReadStoredInterval(VoiceAnimalType type);
+    int ReadStoredMoney(VoiceAnimalType type);
     void SaveAnimalData(const SpawnedAnimal& a, const std::string& voicePath);
     void WriteNextRewardTicks(VoiceAnimalType type, float interval);
     void SaveSpawnTransform(VoiceAnimalType type, const GameObject* object);

@@ -5,12 +5,38 @@
 
 namespace farm {
 
+namespace {
+
+// JSON has no NaN or infinity; a float the store holds as one reads and writes as the .NET text,
+// as in the store's own file, so that a dump says what is there and a script can put it back.
+bool NonFiniteFromText(const Json& value, float& out) {
+    if (!value.is_string()) return false;
+    const auto& text = value.get_ref<const std::string&>();
+    if (text == "NaN")
+        out = std::numeric_limits<float>::quiet_NaN();
+    else if (text == "Infinity")
+        out = std::numeric_limits<float>::infinity();
+    else if (text == "-Infinity")
+        out = -std::numeric_limits<float>::infinity();
+    else
+        return false;
+    return true;
+}
+
+Json FloatToJson(float f) {
+    if (std::isnan(f)) return "NaN";
+    if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
+    return JsonFloat(f);
+}
+
+}  // namespace
+
 Json PrefValueToJson(const PreferenceStore::Value& value) {
     Json out = Json::object();
     if (const int* i = std::get_if<int>(&value))
         out["int"] = *i;
     else if (const float* f = std::get_if<float>(&value))
-        out["float"] = JsonFloat(*f);
+        out["float"] = FloatToJson(*f);
     else
         out["string"] = std::get<std::string>(value);
     return out;
@@ -54,7 +80,10 @@ bool CheckEntry(const std::string& key, const Json& v, std::string& error) {
                 : (value.get<int64_t>() < INT32_MIN || value.get<int64_t>() > INT32_MAX))
             return fail("\"int\" is outside the 32-bit range");
     } else if (type == "float") {
-        if (!value.is_number()) return fail("\"float\" wants a number");
+        float nonFinite = 0;
+        if (NonFiniteFromText(value, nonFinite)) return true;
+        if (!value.is_number())
+            return fail(R"("float" wants a number, "NaN", "Infinity" or "-Infinity")");
         double d = value.get<double>();
         if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
             return fail("\"float\" is outside the range of a float");
@@ -87,6 +116,8 @@ bool ApplyPrefsJson(PreferenceStore& store, const Json& entries, std::string& er
         const Json& value = v.begin().value();
         if (type == "int")
             store.SetInt(key, value.get<int>());
+        else if (float f = 0; type == "float" && NonFiniteFromText(value, f))
+            store.SetFloat(key, f);
         else if (type == "float")
             store.SetFloat(key, value.get<float>());
         else if (type == "string")

@@ -74,6 +74,16 @@ bool ParseJsonRecord(const std::string& text, const std::string& key, Log& log,
     }
     SawSaveState record;
     FromJson(j, record);
+    // Only version 1 exists. Another one (a newer game's or an edited save) is read by the fields
+    // this version knows, each checked below, so that the repair done so far is not thrown away.
+    if (auto it = j.find("version"); it != j.end()) {
+        int version = 0;
+        if (!ReadValue(*it, version) || version != 1)
+            Warn(log, owner,
+                 "the repair record under \"" + key + "\" has version " + ToCompactJson(*it) +
+                     ", not 1; its fields are read as version 1's.");
+        record.version = 1;
+    }
     if (auto it = j.find("barnLevel"); it != j.end()) {
         int level = 0;
         if (!ReadValue(*it, level)) {

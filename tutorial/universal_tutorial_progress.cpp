@@ -1,4 +1,5 @@
 // The tutorial's stored progress, its start setup, the intro acts and the analytics reports.
+#include <algorithm>
 #include <set>
 
 #include "farm/wheat_plots_system.h"
@@ -93,6 +94,21 @@ void UniversalTutorial2D::LoadCompletedSteps() {
                                completedStepsSaveKey +
                                "' do not parse; the tutorial starts from its first step.");
         return;
+    }
+    // A field of the record missing is an older record; one of another type is damage, which
+    // would otherwise read as nothing done without a word.
+    if (const auto ids = json.find("ids"); ids != json.end()) {
+        if (!ids->is_array()) {
+            engine().log().Warning("UniversalTutorial2D: the stored completed steps under '" +
+                                   completedStepsSaveKey +
+                                   "' hold no list of step ids; the tutorial starts from its "
+                                   "first step.");
+            return;
+        }
+        if (!std::all_of(ids->begin(), ids->end(), [](const Json& id) { return id.is_string(); }))
+            engine().log().Warning("UniversalTutorial2D: the stored completed steps under '" +
+                                   completedStepsSaveKey +
+                                   "' list ids that are not text; those steps are not done.");
     }
     CompletedStepsData data;
     FromJson(json, data);

@@ -1,6 +1,9 @@
 // The store as JSON: dump and seed forms, and what a malformed seed does to the store.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "app/prefs_json.h"
 #include "app/temp_folder.h"
 #include "platform/storage.h"
@@ -28,6 +31,24 @@ TEST_F(PrefsJsonTest, SeedThenDumpGivesTheSameTypedValues) {
                                       "Name": {"string": "Zoë"}, "S.Music": {"int": 0}})"));
     // The float is written as its shortest text, not as the double nearest to it.
     EXPECT_NE(dumped.dump().find(R"({"float":0.1})"), std::string::npos) << dumped.dump();
+}
+
+TEST_F(PrefsJsonTest, FloatsThatAreNoNumberSeedAndDumpAsTheStoresTexts) {
+    PreferenceStore store(File(), log_);
+    std::string error;
+    ASSERT_TRUE(ApplyPrefsJson(store, Json::parse(R"({"N": {"float": "NaN"},
+        "P": {"float": "Infinity"}, "M": {"float": "-Infinity"}})"),
+                               error))
+        << error;
+    EXPECT_TRUE(std::isnan(store.GetFloat("N")));
+    EXPECT_EQ(store.GetFloat("P"), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(store.GetFloat("M"), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(PrefsToJson(store), Json::parse(R"({"M": {"float": "-Infinity"},
+        "N": {"float": "NaN"}, "P": {"float": "Infinity"}})"));
+    for (const char* text : {"nan", "inf", "1.5", ""}) {
+        EXPECT_FALSE(ApplyPrefsJson(store, Json{{"X", {{"float", text}}}}, error)) << text;
+        EXPECT_FALSE(store.HasKey("X"));
+    }
 }
 
 TEST_F(PrefsJsonTest, SeedIsFlushedAndDeleteRemovesAKey) {
