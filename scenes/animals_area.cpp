@@ -71,10 +71,15 @@ GameObject& BuildTemplate(Engine& engine, GameObject& templates, int kind, GameO
     auto& drag = animal.AddComponent<DragToMove2D>();
     drag.validDropMask = world_layers::kDropAreaMask;
     drag.blockedDropMask = world_layers::kNoDropMask;
-    animal.AddComponent<YSort>();
 
     // The name label comes first among the children: the spawn manager names the first label.
     BuildWorldLabel(engine, animal, "NameLabel", kNameBox, 30, palette::kText, kNameOffset);
+
+    // Sorted by its feet, as the player is: by its centre it would go behind a player standing
+    // above it whose feet are lower than that centre.
+    GameObject& feet = engine.CreateObject("Feet", &animal);
+    feet.SetLocalPosition(Vec3(Vec2{0, -kAnimalSize.y / 2}));
+    animal.AddComponent<YSort>().pivot = &feet;
 
     GameObject& point = engine.CreateObject("RewardSpawner", &animal);
     point.SetLocalPosition(kRewardStart);

@@ -12,6 +12,7 @@
 #include "scenes/ui_build.h"
 #include "scenes/wiring.h"
 #include "world/interactable_2d.h"
+#include "world/y_sort.h"
 
 namespace farm {
 
@@ -21,6 +22,10 @@ using Translations = texts::Translations;
 
 // The panel: the trader's face and line on the left; the haggling (button, state, meter,
 // discount) at the top right; the amount and the buy and sell rows below it.
+// The trader on the farm, from his stall's position (the middle of its footprint, whose front edge
+// is 0.7 lower): at the right of the counter's foot, clear of the sign in its middle.
+constexpr Vec2 kTraderFeet{1.0f, -0.6f};
+constexpr Vec2 kTraderSize{1.1f, 1.1f};
 constexpr Vec2 kPanelSize{1240, 780};
 constexpr float kTitleHeight = 76;
 constexpr Vec2 kFaceSize{250, 250};
@@ -243,12 +248,17 @@ void BuildTraderArea(MainSceneContext& scene) {
     Engine& engine = scene.engine;
     GameObject& stall =
         farm_layout::Spot(engine, farm_layout::kTraderStallPath, farm_layout::kTraderStall);
-    // The trader stands in front of his stall.
+    // The trader stands in front of his stall, beside its sign, on his feet as the player does:
+    // his position is where he stands and his picture rises from it. The stall sorts by the
+    // middle of its footprint, so his feet are lower than that and he is drawn in front.
     GameObject& trader = engine.CreateObject("Trader", &stall);
-    trader.SetLocalPosition(Vec3(Vec2{0, 0.9f}));
-    auto& figure = trader.AddComponent<SpriteRenderer>();
+    trader.SetLocalPosition(Vec3(kTraderFeet));
+    GameObject& picture = engine.CreateObject("Sprite", &trader);
+    picture.SetLocalPosition(Vec3(Vec2{0, kTraderSize.y / 2}));
+    auto& figure = picture.AddComponent<SpriteRenderer>();
     figure.sprite = Art(engine, "trader");
-    figure.drawSize = {1.1f, 1.1f};
+    figure.drawSize = kTraderSize;
+    picture.AddComponent<YSort>().pivot = &trader;
     if (!scene.canvas) {
         engine.log().Error("MainScene: the trader panel needs the canvas; not built.");
         return;
