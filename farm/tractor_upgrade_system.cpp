@@ -214,9 +214,16 @@ void TractorUpgradeSystem::Load() {
                                std::to_string(m + 1) + "; using " + std::to_string(tractorLevel) +
                                ".");
     const int need = IsFinalTractorLevel() ? 0 : GetNeedPurchasesForCurrentPhase();
-    for (int t = 0; t < GetUpgradeCount(); ++t)
-        UpgradeOfType(t)->level =
-            std::clamp(prefs.GetInt(kBranchKeys[static_cast<size_t>(t)], 0), 0, need);
+    for (int t = 0; t < GetUpgradeCount(); ++t) {
+        const char* key = kBranchKeys[static_cast<size_t>(t)];
+        const int branch = prefs.GetInt(key, 0);
+        UpgradeOfType(t)->level = std::clamp(branch, 0, need);
+        if (UpgradeOfType(t)->level != branch)
+            engine().log().Warning("TractorUpgradeSystem: stored " + std::string(key) + " " +
+                                   std::to_string(branch) + " is outside 0.." +
+                                   std::to_string(need) + "; using " +
+                                   std::to_string(UpgradeOfType(t)->level) + ".");
+    }
     if (IsFinalTractorLevel()) {
         for (int t = 0; t < GetUpgradeCount(); ++t) UpgradeOfType(t)->level = 0;
         tractorProgress = 0;

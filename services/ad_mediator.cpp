@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "services/crash_reporter.h"
 #include "services/lite_analytics.h"
+#include "services/session_count.h"
 
 namespace farm {
 
@@ -36,11 +37,9 @@ void AdMediator::Awake() {
     slot.instance = Ref<AdMediator>(this);
     engine().DontDestroyOnLoad(gameObject());
     _appKey = androidAppKey;
-    PreferenceStore& prefs = engine().prefs();
-    int starts = prefs.GetInt(TotalSessionsKey, 0);
-    _isFirstEverSession = starts == 0;
-    prefs.SetInt(TotalSessionsKey, starts + 1);
-    prefs.Flush();
+    const SessionCount starts =
+        CountSession(engine().prefs(), TotalSessionsKey, engine().log(), "[AdMediator]");
+    _isFirstEverSession = starts.before == 0;
 }
 
 void AdMediator::OnEnable() {

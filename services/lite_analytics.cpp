@@ -9,6 +9,7 @@
 #include "services/crash_reporter.h"
 #include "services/service_task.h"
 #include "services/services_bootstrap.h"
+#include "services/session_count.h"
 
 namespace farm {
 
@@ -115,10 +116,8 @@ int LiteAnalytics::BuildIndexOf(std::string_view sceneName) const {
 // --- sessions ---
 
 void LiteAnalytics::BeginSession() {
-    PreferenceStore& prefs = engine().prefs();
-    _sessionIndex = prefs.GetInt(SessionCountKey, 0) + 1;
-    prefs.SetInt(SessionCountKey, _sessionIndex);
-    prefs.Flush();
+    _sessionIndex =
+        CountSession(engine().prefs(), SessionCountKey, engine().log(), "[LiteAnalytics]").now;
     _sessionStartRealtime = engine().clock().RealSeconds();
     _sessionEndSent = false;
     std::array<AnalyticsParameter, 1> params{{{"session_idx", int64_t{_sessionIndex}}}};

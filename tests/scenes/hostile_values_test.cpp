@@ -205,6 +205,28 @@ std::vector<Case> Cases() {
                              EXPECT_FLOAT_EQ(saw->currentFill(), std::min(0.5f, saw->targetFill()));
                          }});
     }
+    // Counts of starts: a negative one counts from 0, one at the int limit does not overflow.
+    for (const char* key : {"la_sessions_total", "ILP_TotalSessions"}) {
+        for (const int stored : {-5, std::numeric_limits<int>::max()}) {
+            cases.push_back({"damaged count of starts", key,
+                             [key, stored](PreferenceStore& p) { p.SetInt(key, stored); },
+                             [key, stored](HostileValuesTest&, Engine& e) {
+                                 EXPECT_EQ(e.prefs().GetInt(key),
+                                           stored < 0 ? 1 : std::numeric_limits<int>::max());
+                             }});
+        }
+    }
+    // A tractor branch beyond what the phase needs, or below 0, is clamped and said.
+    for (const int stored : {-3, 1000}) {
+        cases.push_back({"tractor branch out of range", "Upgrade_Motor_Level",
+                         [stored](PreferenceStore& p) { p.SetInt("Upgrade_Motor_Level", stored); },
+                         [](HostileValuesTest&, Engine& e) {
+                             auto* t = e.FindFirst<TractorUpgradeSystem>(true);
+                             ASSERT_NE(t, nullptr);
+                             EXPECT_GE(t->UpgradeOfType(0)->level, 0);
+                             EXPECT_EQ(t->tractorLevel, 1) << "a phase is not skipped";
+                         }});
+    }
     return cases;
 }
 
