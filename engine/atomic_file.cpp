@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace farm::file_io {
 namespace {
@@ -52,6 +53,64 @@ bool WriteLoop(int fd, std::span<const uint8_t> bytes) {
         done += static_cast<size_t>(n);
     }
     return true;
+}
+
+// What the seam says about a step: run it, fail it with `err`, or stop as a killed process.
+enum class Go { Run, Fail, Stop };
+
+Go Ask(const ReplaceFault& fault, ReplaceStep step, int& err) {
+    err = fault ? fault(step) : 0;
+    if (err == kStopHere) return Go::Stop;
+    return err == 0 ? Go::Run : Go::Fail;
+}
+
+// A folder whose file system keeps one name per file (FAT, some FUSE mounts) refuses link(2)
+// with one of these.
+bool NoHardLinks(int err) {
+    return err == EPERM || err == EOPNOTSUPP || err == ENOTSUP || err == EMLINK || err == EXDEV;
+}
+
+// The old version's bytes under `to`, durably: the stand-in for a second name.
+bool CopyDurably(const std::filesystem::path& from, const std::filesystem::path& to,
+                 std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (ReadAll(from, UINT64_MAX, bytes, error) != ReadResult::Ok) {
+        if (error.empty()) error = "cannot copy '" + from.string() + "': it is gone";
+        return false;
+    }
+    return WriteDurably(to, bytes, error);
+}
+
+enum class Placed { Done, Failed, Stopped };
+
+// Gives the old version the backup's name too. The backup is replaced by a rename, so a kill
+// leaves the previous backup or the new one, and the file keeps its name throughout.
+Placed PlaceBackup(const BackedUpFile& files, const ReplaceFault& fault, std::string& error) {
+    int err = 0;
+    Go go = Ask(fault, ReplaceStep::LinkBackup, err);
+    if (go == Go::Stop) return Placed::Stopped;
+    // A name left by a killed save would make link(2) fail.
+    ::unlink(files.backupTemp.c_str());
+    if (go == Go::Run && ::link(files.file.c_str(), files.backupTemp.c_str()) != 0) err = errno;
+    if (err != 0) {
+        if (!NoHardLinks(err)) {
+            error = Describe("cannot link", files.file, err) + " to '" + files.backupTemp.string() +
+                    "'";
+            return Placed::Failed;
+        }
+        if (!CopyDurably(files.file, files.backupTemp, error)) return Placed::Failed;
+    }
+    go = Ask(fault, ReplaceStep::PlaceBackup, err);
+    if (go == Go::Stop) return Placed::Stopped;
+    if (go == Go::Fail) {
+        error = Describe("cannot rename", files.backupTemp, err);
+        return Placed::Failed;
+    }
+    if (!Rename(files.backupTemp, files.backup, error)) return Placed::Failed;
+    // Renaming one name of a file onto another of its names (left by a save killed after this
+    // point) removes nothing: the spare name goes here.
+    ::unlink(files.backupTemp.c_str());
+    return Placed::Done;
 }
 
 }  // namespace
@@ -172,6 +231,58 @@ bool ReplaceAtomically(const std::filesystem::path& path, std::span<const uint8_
         return false;
     }
     return SyncFolder(folder, error);
+}
+
+BackedUpFile::BackedUpFile(std::filesystem::path fileIn, std::filesystem::path backupIn)
+    : file(std::move(fileIn)),
+      backup(std::move(backupIn)),
+      temp(TempSibling(file)),
+      backupTemp(TempSibling(backup)),
+      folder(FolderOf(file)) {}
+
+bool ReplaceKeepingBackup(const BackedUpFile& files, std::span<const uint8_t> bytes,
+                          bool& fileIsGood, std::string& error, const ReplaceFault& fault) {
+    std::error_code ec;
+    std::filesystem::create_directories(files.folder, ec);
+    if (ec) {
+        error = "cannot create folder '" + files.folder.string() + "': " + ec.message();
+        return false;
+    }
+    int err = 0;
+    Go go = Ask(fault, ReplaceStep::WriteTemp, err);
+    if (go == Go::Stop) return false;
+    if (go == Go::Fail) {
+        error = Describe("cannot write", files.temp, err);
+        return false;
+    }
+    if (!WriteDurably(files.temp, bytes, error)) return false;
+    // A file that did not load (kept in place when it could not be set aside) is no backup.
+    if (fileIsGood && std::filesystem::is_regular_file(files.file, ec)) {
+        const Placed placed = PlaceBackup(files, fault, error);
+        if (placed == Placed::Stopped) return false;
+        if (placed == Placed::Failed) {
+            ::unlink(files.backupTemp.c_str());
+            ::unlink(files.temp.c_str());
+            return false;
+        }
+    }
+    go = Ask(fault, ReplaceStep::ReplaceFile, err);
+    if (go == Go::Stop) return false;
+    if (go == Go::Fail) {
+        error = Describe("cannot rename", files.temp, err);
+    }
+    if (go == Go::Fail || !Rename(files.temp, files.file, error)) {
+        ::unlink(files.temp.c_str());
+        return false;
+    }
+    fileIsGood = true;
+    go = Ask(fault, ReplaceStep::SyncFolder, err);
+    if (go == Go::Stop) return false;
+    if (go == Go::Fail) {
+        error = Describe("cannot fsync folder", files.folder, err);
+        return false;
+    }
+    return SyncFolder(files.folder, error);
 }
 
 }  // namespace farm::file_io

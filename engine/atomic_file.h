@@ -3,6 +3,7 @@
 // with a size cap, and writes that reach the disk before they count as done.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,6 +35,36 @@ std::filesystem::path TempSibling(const std::filesystem::path& path);
 /// fsyncs the folder. On failure the old file is untouched and no temporary file remains.
 bool ReplaceAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                        std::string& error);
+
+/// The names a replacement that keeps the previous version beside the file uses, made once so
+/// that a save builds no path.
+struct BackedUpFile {
+    BackedUpFile(std::filesystem::path file, std::filesystem::path backup);
+    std::filesystem::path file;
+    std::filesystem::path backup;
+    std::filesystem::path temp;        ///< the new version, before it takes the file's name
+    std::filesystem::path backupTemp;  ///< the second name of the old version, before it
+                                       ///< takes the backup's name
+    std::filesystem::path folder;
+};
+
+/// The steps of ReplaceKeepingBackup, in order, as its test seam names them.
+enum class ReplaceStep { WriteTemp, LinkBackup, PlaceBackup, ReplaceFile, SyncFolder };
+
+/// Test seam, asked before each step: 0 runs it, an errno value makes it fail with that error,
+/// kStopHere ends the replacement there as a killed process would (nothing is cleaned up).
+using ReplaceFault = std::function<int(ReplaceStep)>;
+inline constexpr int kStopHere = -1;
+
+/// Replaces `files.file` with `bytes` so that the file is there, whole, at every moment: the new
+/// version is written to the temporary name durably; when `fileIsGood` (the file holds a state
+/// worth keeping) the old version gets the backup's name as a second name (a hard link; a copy
+/// where the folder has no hard links); the new version is renamed over the file and the folder
+/// fsynced. A kill at any point leaves the old or the new version under the file's name.
+/// `fileIsGood` becomes true once the new version is in place. On failure the file keeps its
+/// old version and no temporary name remains.
+bool ReplaceKeepingBackup(const BackedUpFile& files, std::span<const uint8_t> bytes,
+                          bool& fileIsGood, std::string& error, const ReplaceFault& fault = {});
 
 /// The folder holding `path` ("." for a bare file name).
 std::filesystem::path FolderOf(const std::filesystem::path& path);

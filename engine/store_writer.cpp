@@ -1,20 +1,13 @@
 #include "engine/store_writer.h"
 
 #include <span>
-#include <system_error>
 #include <utility>
-
-#include "engine/atomic_file.h"
 
 namespace farm {
 
 StoreWriter::StoreWriter(std::filesystem::path file, std::filesystem::path backup,
                          bool backupTarget)
-    : file_(std::move(file)),
-      backup_(std::move(backup)),
-      temp_(file_io::TempSibling(file_)),
-      folder_(file_io::FolderOf(file_)),
-      backupTarget_(backupTarget) {}
+    : files_(std::move(file), std::move(backup)), backupTarget_(backupTarget) {}
 
 StoreWriter::~StoreWriter() {
     if (!thread_.joinable()) return;
@@ -84,33 +77,12 @@ void StoreWriter::Run() {
     }
 }
 
-// The write recipe: the new text goes to "<file>.tmp", which is fsynced and closed (a failed
-// close counts: it may carry a delayed write error); the current file, when it holds a good
-// state, is renamed to "<file>.bak"; the temporary file is renamed over the file; the folder is
-// fsynced so that both renames survive a power cut. A crash at any point leaves the file or,
-// between the two renames, the backup holding a whole earlier state; a stray temporary file is
-// never read.
+// The file is replaced so that it is there, whole, at every moment of a write (the backup gets
+// the old version as a second name first); see ReplaceKeepingBackup.
 bool StoreWriter::Write(const std::string& text, std::string& error) {
     const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()),
                                          text.size());
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
-    if (ec) {
-        error = "cannot create folder '" + folder_.string() + "': " + ec.message();
-        return false;
-    }
-    if (!file_io::WriteDurably(temp_, bytes, error)) return false;
-    if (backupTarget_ && std::filesystem::is_regular_file(file_, ec) &&
-        !file_io::Rename(file_, backup_, error)) {
-        std::filesystem::remove(temp_, ec);
-        return false;
-    }
-    if (!file_io::Rename(temp_, file_, error)) {
-        std::filesystem::remove(temp_, ec);
-        return false;
-    }
-    backupTarget_ = true;
-    return file_io::SyncFolder(folder_, error);
+    return file_io::ReplaceKeepingBackup(files_, bytes, backupTarget_, error);
 }
 
 }  // namespace farm

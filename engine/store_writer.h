@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "engine/atomic_file.h"
+
 namespace farm {
 
 class StoreWriter {
@@ -48,10 +50,7 @@ class StoreWriter {
     /// Replaces the file with `text`; false with `error` when the old file had to stay.
     bool Write(const std::string& text, std::string& error);
 
-    const std::filesystem::path file_;
-    const std::filesystem::path backup_;
-    const std::filesystem::path temp_;
-    const std::filesystem::path folder_;
+    const file_io::BackedUpFile files_;
     bool backupTarget_;  // the writer thread's only
 
     std::string next_;     // the frame thread's

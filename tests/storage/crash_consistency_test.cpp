@@ -1,5 +1,5 @@
 // A writer killed with SIGKILL at random moments must leave, every time, a store (or a voice file)
-// that loads and equals one of the states it flushed.
+// that loads and equals one of the states it flushed; the store's file is never missing.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,20 +75,24 @@ TEST_F(StorageTest, AStoreKilledWhileFlushingAlwaysReopensAsAFlushedState) {
                 if (!store.Flush()) ::_exit(3);
             }
         });
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        // The file itself is there at every moment of a save, so a restart never needs the
+        // backup.
+        if (highest >= 0) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(file));
+        }
         Log log;
         log.SetEcho(false);
         log.StartCapture();
         PreferenceStore reopened(file, log);
-        SCOPED_TRACE("kill " + std::to_string(kill));
-        for (const LogLine& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+        for (const LogLine& line : log.Lines()) EXPECT_EQ(line.level, LogLevel::Info) << line.text;
         if (reopened.Entries().empty()) {
             EXPECT_EQ(highest, -1) << "a flushed store came back empty";
             continue;
         }
         int n = reopened.GetInt("n", -1);
         EXPECT_TRUE(IsState(reopened, n)) << "state " << n << " is torn";
-        // The backup may stand in for a file caught mid-replace: at most one state back.
-        EXPECT_GE(n, highest - 1);
+        EXPECT_GE(n, highest) << "a reopen went back to an older save";
         highest = std::max(highest, n);
     }
     EXPECT_GT(highest, 0) << "the writer never got a flush done";

@@ -154,7 +154,8 @@ TEST_F(PreferenceRecoveryTest, BrokenBackupIsKeptAsideToo) {
 }
 
 TEST_F(PreferenceRecoveryTest, MissingFileFallsBackToTheBackup) {
-    // A crash between the two renames of a flush leaves only the backup.
+    // A save never leaves the file missing; a file removed by hand (or by an older version of
+    // the game killed mid-save) is stood in for by the backup.
     WriteTwoGenerations();
     std::filesystem::remove(File());
     PreferenceStore store(File(), log_);
