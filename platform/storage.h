@@ -68,6 +68,9 @@ class PreferenceStore {
     void Poll();
     /// Raised with the reason once per run of failed writes, on the thread that uses the store.
     Event<const std::string&> OnWriteFailed;
+    /// True from a failed write until one succeeds: a listener that comes later (the notice of a
+    /// scene loaded after the first failure) reads here what OnWriteFailed told before it.
+    bool IsFailing() const { return failing_; }
     /// True when memory holds changes that no flush has taken yet, or whose write failed.
     bool IsDirty() const { return version_ != handedVersion_; }
 
@@ -125,6 +128,8 @@ class PrivateFiles {
     /// full disk once.
     bool WriteAllAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes);
     Event<const std::string&> OnWriteFailed;
+    /// True from a failed write until one succeeds (see PreferenceStore::IsFailing).
+    bool IsFailing() const { return failing_; }
     bool Exists(const std::filesystem::path& path) const;
     bool CreateDirectories(const std::filesystem::path& path);
 

@@ -20,6 +20,15 @@ constexpr float kTipBottom = 12;
 constexpr float kTipHeight = 84;
 constexpr Vec2 kFaceSize{900, 420};
 constexpr Vec2 kOkSize{260, 100};
+constexpr float kOkBottom = 30;
+// The error face: its title in a band along the top, its message between the title and the OK
+// button with a gap to each, tall enough for the longest message in every language.
+constexpr Vec2 kErrorFaceSize{900, 500};
+constexpr float kTitleTop = 24;
+constexpr float kTitleHeight = 64;
+constexpr float kGap = 16;
+constexpr float kMessageTop = kTitleTop + kTitleHeight + kGap;
+constexpr float kMessageBottom = kOkBottom + kOkSize.y + kGap;
 
 // The panels that silence the music and the animals while they are open.
 constexpr const char* kMutingPanels[] = {"Canvas/AnimalShopPanel", "Canvas/VoiceRecordPanel"};
@@ -50,20 +59,25 @@ std::vector<NoticeUI::NoticeItem> Tips() {
     };
 }
 
-/// A face of the status overlay: a centred card with a message and, when given, an OK button
-/// that hides the overlay.
+/// A face of the status overlay: a centred card with a title and, when given, an OK button
+/// that hides the overlay. A face with a message under its title keeps the title to a band at
+/// the top.
 GameObject& BuildFace(MainSceneContext& scene, GameObject& check, ErrorUI& status, const char* name,
-                      texts::Translations message, bool withOk) {
+                      texts::Translations message, bool withOk, bool messageBelow = false) {
     Engine& engine = scene.engine;
-    GameObject& face = MakeUi(engine, name, check, UiBox::Pinned({0.5f, 0.5f}, {0, 0}, kFaceSize));
+    GameObject& face =
+        MakeUi(engine, name, check,
+               UiBox::Pinned({0.5f, 0.5f}, {0, 0}, messageBelow ? kErrorFaceSize : kFaceSize));
     AddImage(face, "panel", palette::kPanel);
-    GameObject& title =
-        MakeUi(engine, "Title", face, {{0, 0.5f}, {1, 1}, {0.5f, 1}, {0, -20}, {-40, -40}});
+    const UiBox titleBox =
+        messageBelow ? UiBox{{0, 1}, {1, 1}, {0.5f, 1}, {0, -kTitleTop}, {-40, kTitleHeight}}
+                     : UiBox{{0, 0.5f}, {1, 1}, {0.5f, 1}, {0, -20}, {-40, -40}};
+    GameObject& title = MakeUi(engine, "Title", face, titleBox);
     AddText(title, "", 46).bold = true;
     texts::AddLocalized(title, std::move(message));
     if (withOk) {
         GameObject& ok = MakeUi(engine, "OkButton", face,
-                                UiBox::Pinned({0.5f, 0}, {0, 30 + kOkSize.y / 2}, kOkSize));
+                                UiBox::Pinned({0.5f, 0}, {0, kOkBottom + kOkSize.y / 2}, kOkSize));
         AddImage(ok, "button", palette::kButton);
         GameObject& caption =
             MakeUi(engine, "Caption", ok, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
@@ -87,9 +101,14 @@ void BuildStatusOverlay(MainSceneContext& scene) {
                                       {"Loading…", "Загрузка…", "Cargando…", "Carregando…"}, false);
     GameObject& error = BuildFace(
         scene, check, status, "Error",
-        {"Something went wrong", "Что-то пошло не так", "Algo salió mal", "Algo deu errado"}, true);
-    GameObject& message =
-        MakeUi(engine, "Message", error, {{0, 0}, {1, 0.5f}, {0.5f, 0}, {0, 150}, {-60, -30}});
+        {"Something went wrong", "Что-то пошло не так", "Algo salió mal", "Algo deu errado"}, true,
+        /*messageBelow=*/true);
+    GameObject& message = MakeUi(engine, "Message", error,
+                                 {{0, 0},
+                                  {1, 1},
+                                  {0.5f, 0.5f},
+                                  {0, (kMessageBottom - kMessageTop) / 2},
+                                  {-60, -(kMessageTop + kMessageBottom)}});
     status.textError = &AddText(message, "", 34);
     status.objectError = &error;
     status.objectCongratulation =

@@ -9,6 +9,13 @@ namespace farm {
 void SaveFailureNotice::Awake() {
     _prefsFailed = engine().prefs().OnWriteFailed.Subscribe([this](const std::string&) { Show(); });
     _filesFailed = engine().files().OnWriteFailed.Subscribe([this](const std::string&) { Show(); });
+    // The stores tell a run of failures once, and a start's first write may fail before this
+    // scene is built.
+    if (engine().prefs().IsFailing() || engine().files().IsFailing()) Show();
+}
+
+void SaveFailureNotice::Update() {
+    if (_pending && ErrorUI::Instance(engine())) Show();
 }
 
 void SaveFailureNotice::OnDestroy() {
@@ -19,9 +26,14 @@ void SaveFailureNotice::OnDestroy() {
 void SaveFailureNotice::Show() {
     ErrorUI* overlay = ErrorUI::Instance(engine());
     if (!overlay) {
-        engine().log().Warning("[SaveFailureNotice] no status overlay to tell the player");
+        if (!_pending)
+            engine().log().Warning(
+                "[SaveFailureNotice] no status overlay to tell the player yet; shown once there "
+                "is one");
+        _pending = true;
         return;
     }
+    _pending = false;
     overlay->ShowError(message.Get(GameSettingsUI::CurrentLanguage(engine())));
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Tells the player, once per run of failures, that the farm could not be saved (a full or
-// read-only disk). The store keeps the values in memory and retries, so the game goes on.
+// read-only disk). The store keeps the values in memory and retries, so the game goes on. A
+// failure from before the notice or its status overlay existed (the first write of a start) is
+// kept and shown as soon as there is an overlay to show it on.
 #include "core/localized_label.h"
 #include "platform/engine.h"
 
@@ -26,12 +28,17 @@ class SaveFailureNotice : public Component {
     SaveFailureNotice(const SaveFailureNotice& o) : Component(o), message(o.message) {}
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
-    /// Shows the message on the status overlay (or logs that none is there to show it).
+    /// Shows the message on the status overlay; without one, logs that it waits for one and
+    /// shows it once there is.
     void Show();
+    /// A failure waits for an overlay to be shown on.
+    bool pending() const { return _pending; }
 
   private:
+    bool _pending = false;
     Subscription _prefsFailed;
     Subscription _filesFailed;
 };

@@ -72,11 +72,49 @@ TEST_F(SaveFailureNoticeTest, AFailedVoiceWriteIsShownToo) {
     EXPECT_NE(text_->text.find("could not be saved"), std::string::npos) << text_->text;
 }
 
-TEST_F(SaveFailureNoticeTest, WithoutAnOverlayItOnlyWarns) {
-    engine().CreateObject("Lonely").AddComponent<SaveFailureNotice>();
+TEST_F(SaveFailureNoticeTest, WithoutAnOverlayItWaitsForOne) {
+    auto& notice = engine().CreateObject("Lonely").AddComponent<SaveFailureNotice>();
     BlockSaves();
     EXPECT_TRUE(FailedSave(1));
     EXPECT_TRUE(engine().log().Contains(LogLevel::Warning, "no status overlay"));
+    EXPECT_TRUE(notice.pending());
+    Frames(1);
+    EXPECT_TRUE(notice.pending()) << "nothing to show it on yet";
+
+    BuildOverlay();
+    Frames(1);
+    EXPECT_TRUE(ErrorShown()) << "the failure is shown once there is an overlay";
+    EXPECT_FALSE(notice.pending());
+}
+
+TEST_F(SaveFailureNoticeTest, AFailureFromBeforeTheNoticeExistedIsShown) {
+    // The first save of a start fails before the scene with the notice is built; the store
+    // tells its run of failures once, to nobody.
+    BlockSaves();
+    ASSERT_TRUE(FailedSave(1));
+    BuildOverlay();
+    Frames(1);
+    EXPECT_TRUE(ErrorShown());
+    EXPECT_NE(text_->text.find("could not be saved"), std::string::npos) << text_->text;
+}
+
+TEST_F(SaveFailureNoticeTest, AVoiceFailureFromBeforeTheNoticeExistedIsShown) {
+    std::filesystem::create_directories(dir_.path() / "Voices" / "cow.vadp.tmp" / "x");
+    const std::vector<uint8_t> bytes(16, 1);
+    ASSERT_FALSE(engine().files().WriteAllAtomic("Voices/cow.vadp", bytes));
+    BuildOverlay();
+    Frames(1);
+    EXPECT_TRUE(ErrorShown());
+}
+
+TEST_F(SaveFailureNoticeTest, ANoticeAfterSavingWorksAgainShowsNothing) {
+    BlockSaves();
+    ASSERT_TRUE(FailedSave(1));
+    AllowSaves();
+    ASSERT_FALSE(FailedSave(2));
+    BuildOverlay();
+    Frames(1);
+    EXPECT_FALSE(ErrorShown());
 }
 
 }  // namespace
