@@ -25,9 +25,6 @@ namespace farm {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
-/// A hidden or minimised window: the game goes on (timers, speech, income) but draws nothing,
-/// ten frames a second.
-constexpr double kHiddenFrameSeconds = 0.1;
 
 std::unique_ptr<SdlWindow> OpenWindow(const WindowOptions& options, Log& log) {
     WindowSettings settings;
@@ -94,7 +91,8 @@ int RunWindowed(const WindowOptions& options) {
     while (input.PollEvents()) {
         Uint64 start = SDL_GetPerformanceCounter();
         if (input.paused() && !screenshot) {
-            // In the background nothing runs; time spent there is not a frame.
+            // In the background (a hidden or minimised window too) nothing runs and nothing is
+            // drawn; time spent there is not a frame.
             SDL_Delay(50);
             last = SDL_GetPerformanceCounter();
             continue;
@@ -105,11 +103,6 @@ int RunWindowed(const WindowOptions& options) {
         // A screenshot shows the same moment of the game however fast the machine draws.
         game.Frame(screenshot ? kFrameSeconds : dt);
         if (engine.QuitRequested()) break;
-        if (input.hidden() && !screenshot && firstFrameLogged) {
-            if (artCache.ended()) FinishArtCache(artCache, engine.log());
-            CapFrame(start, kHiddenFrameSeconds);
-            continue;
-        }
         if (input.exposures() != exposures) {
             exposures = input.exposures();
             renderer.Invalidate();

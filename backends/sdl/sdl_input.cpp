@@ -24,11 +24,13 @@ void SdlInput::Handle(const SDL_Event& event) {
             break;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
-            SetPaused(true);
+            background_ = true;
+            UpdatePaused();
             break;
         case SDL_APP_WILLENTERFOREGROUND:
         case SDL_APP_DIDENTERFOREGROUND:
-            SetPaused(false);
+            background_ = false;
+            UpdatePaused();
             break;
         case SDL_WINDOWEVENT:
             HandleWindow(event.window);
@@ -122,15 +124,19 @@ void SdlInput::HandleWindow(const SDL_WindowEvent& e) {
             UpdateScreenSize();
             ++exposures_;
             break;
+        // A window nobody can see is the desktop's background: the game pauses as a phone's
+        // does there, so nothing is earned while it is away.
         case SDL_WINDOWEVENT_HIDDEN:
         case SDL_WINDOWEVENT_MINIMIZED:
             hidden_ = true;
+            UpdatePaused();
             break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_EXPOSED:
             hidden_ = false;
             ++exposures_;
+            UpdatePaused();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             SetFocus(true);
@@ -146,8 +152,10 @@ void SdlInput::HandleWindow(const SDL_WindowEvent& e) {
     }
 }
 
-void SdlInput::SetPaused(bool paused) {
-    // SDL reports both "will" and "did" for each move; the engine hears it once.
+void SdlInput::UpdatePaused() {
+    // SDL reports both "will" and "did" for each move, and a phone's background also hides the
+    // window; the engine hears each pause and resume once.
+    const bool paused = background_ || hidden_;
     if (paused == paused_) return;
     paused_ = paused;
     engine_.SetPaused(paused);

@@ -23,6 +23,8 @@ class SdlInput {
     bool PollEvents();
     void Handle(const SDL_Event& event);
 
+    /// In the background: the app was sent there, or its window is hidden or minimised. The
+    /// engine is paused (its pause hooks save) and no frame runs until both are over.
     bool paused() const { return paused_; }
     /// The window is hidden or minimised: nothing of it can be seen, so nothing need be drawn.
     bool hidden() const { return hidden_; }
@@ -37,7 +39,9 @@ class SdlInput {
     void HandleMouseButton(const SDL_MouseButtonEvent& e);
     void HandleTouch(const SDL_TouchFingerEvent& e);
     void HandleWindow(const SDL_WindowEvent& e);
-    void SetPaused(bool paused);
+    /// Pauses or resumes the engine when being in the background (sent there or hidden)
+    /// changes.
+    void UpdatePaused();
     void SetFocus(bool focused);
     /// A window point (origin top left) as a screen pixel (origin bottom left).
     Vec2 FromWindow(float x, float y) const;
@@ -50,6 +54,7 @@ class SdlInput {
     std::array<SDL_FingerID, kMaxFingers> fingers_{};
     std::array<bool, kMaxFingers> fingerUsed_{};
     bool paused_ = false;
+    bool background_ = false;  // the app was sent to the background
     bool focused_ = true;
     bool hidden_ = false;
     uint64_t exposures_ = 0;

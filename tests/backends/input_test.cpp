@@ -3,6 +3,7 @@
 #include "backend_fixture.h"
 #include "platform/input.h"
 #include "platform/render.h"
+#include "platform/storage.h"
 
 namespace farm::test {
 namespace {
@@ -194,7 +195,7 @@ TEST_F(SdlInputTest, LosingFocusReleasesWhatIsHeld) {
     EXPECT_EQ(input().touchCount(), 0);
 }
 
-TEST_F(SdlInputTest, AHiddenOrMinimisedWindowIsHiddenUntilShownRestoredOrExposed) {
+TEST_F(SdlInputTest, AHiddenOrMinimisedWindowIsHiddenAndPausedUntilShownRestoredOrExposed) {
     EXPECT_FALSE(sdlInput_->hidden());
     const struct {
         Uint8 hide, show;
@@ -202,18 +203,56 @@ TEST_F(SdlInputTest, AHiddenOrMinimisedWindowIsHiddenUntilShownRestoredOrExposed
                  {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
                  {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_EXPOSED}};
     for (const auto& c : cases) {
+        const int pauses = hooks_->pauses, resumes = hooks_->resumes;
         Feed({Window(c.hide)});
         EXPECT_TRUE(sdlInput_->hidden()) << int(c.hide);
+        // A window nobody sees is the background: paused, with the pause hooks' save.
+        EXPECT_TRUE(sdlInput_->paused()) << int(c.hide);
+        EXPECT_EQ(hooks_->pauses, pauses + 1) << int(c.hide);
         const uint64_t exposures = sdlInput_->exposures();
-        Feed({Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_MOVED)});
+        Feed({Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_MOVED), Window(c.hide)});
         EXPECT_TRUE(sdlInput_->hidden()) << "other window events leave it hidden";
         EXPECT_EQ(sdlInput_->exposures(), exposures);
+        EXPECT_EQ(hooks_->pauses, pauses + 1) << "paused once";
         Feed({Window(c.show)});
         EXPECT_FALSE(sdlInput_->hidden()) << int(c.show);
+        EXPECT_FALSE(sdlInput_->paused()) << int(c.show);
+        EXPECT_EQ(hooks_->resumes, resumes + 1) << int(c.show);
         // What the window showed may be gone: the next frame is drawn whole.
         EXPECT_EQ(sdlInput_->exposures(), exposures + 1) << int(c.show);
+        Feed({Window(SDL_WINDOWEVENT_FOCUS_GAINED)});
     }
-    EXPECT_FALSE(sdlInput_->paused()) << "hiding draws nothing but does not pause the game";
+}
+
+TEST_F(SdlInputTest, ThePauseLastsWhileTheAppIsInTheBackgroundOrItsWindowHidden) {
+    // A phone sends the app to the background and hides its window, in either order; it runs
+    // again only once it is both in the foreground and shown.
+    Feed({Of(SDL_APP_WILLENTERBACKGROUND), Window(SDL_WINDOWEVENT_MINIMIZED),
+          Of(SDL_APP_DIDENTERBACKGROUND)});
+    EXPECT_EQ(hooks_->pauses, 1);
+    Feed({Of(SDL_APP_WILLENTERFOREGROUND), Of(SDL_APP_DIDENTERFOREGROUND)});
+    EXPECT_TRUE(sdlInput_->paused()) << "the window is still minimised";
+    EXPECT_EQ(hooks_->resumes, 0);
+    Feed({Window(SDL_WINDOWEVENT_RESTORED)});
+    EXPECT_FALSE(sdlInput_->paused());
+    EXPECT_EQ(hooks_->resumes, 1);
+
+    Feed({Window(SDL_WINDOWEVENT_HIDDEN), Of(SDL_APP_DIDENTERBACKGROUND)});
+    EXPECT_EQ(hooks_->pauses, 2);
+    Feed({Window(SDL_WINDOWEVENT_SHOWN)});
+    EXPECT_TRUE(sdlInput_->paused()) << "shown, but the app is still in the background";
+    Feed({Of(SDL_APP_DIDENTERFOREGROUND)});
+    EXPECT_FALSE(sdlInput_->paused());
+    EXPECT_EQ(hooks_->resumes, 2);
+    EXPECT_EQ(hooks_->pauses, 2);
+}
+
+TEST_F(SdlInputTest, HidingTheWindowSavesWhatIsNotSavedYet) {
+    engine().prefs().SetInt("Wheat", 7);
+    ASSERT_TRUE(engine().prefs().IsDirty());
+    Feed({Window(SDL_WINDOWEVENT_MINIMIZED)});
+    EXPECT_FALSE(engine().prefs().IsDirty());
+    EXPECT_EQ(PreferenceStore(engine().prefs().File(), engine().log()).GetInt("Wheat"), 7);
 }
 
 TEST_F(SdlInputTest, ResizingTheWindowUpdatesTheScreen) {
