@@ -271,7 +271,9 @@ void AudioMixer::Produce(Engine&, int frames) {
         return;
     }
     const size_t values = static_cast<size_t>(frames) * static_cast<size_t>(channels_);
-    if (mix_.size() < values) mix_.resize(values);
+    // Frame times wobble round their mean (801 frames where 800 is usual): room to spare, so
+    // that a steady game grows the buffer once, not again many minutes in.
+    if (mix_.size() < values) mix_.resize(values + values / 2);
     voices_->Render(mix_.data(), frames);
     if (output_) output_->Queue(mix_.data(), frames);
     Sync();

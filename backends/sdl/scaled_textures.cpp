@@ -79,6 +79,17 @@ void Mirror(SDL_Surface& s, bool x, bool y) {
 
 }  // namespace
 
+ScaledTextures::ScaledTextures(SDL_Renderer* renderer, const TextureStore& store, size_t capacity)
+    : renderer_(renderer), store_(store), capacity_(capacity ? capacity : 1) {
+    free_.resize(capacity_);
+    index_.reserve(capacity_);
+    spareNodes_.reserve(capacity_);
+    for (size_t i = 0; i < capacity_; ++i) {
+        auto [at, added] = index_.emplace(i, free_.end());
+        spareNodes_.push_back(index_.extract(at));
+    }
+}
+
 uint64_t ScaledTextures::Key(const Variant& v, int tenths) {
     // [id + 1: 17 bits][angle: 12][width: 16][height: 16][mirrors: 2]; the id is one up, so that
     // no real key is 0 (an empty slot of the ring).
@@ -111,14 +122,22 @@ SDL_Texture* ScaledTextures::Get(const Variant& v, uint64_t* serial) {
     if (!SeenBefore(key)) return nullptr;
     TexturePtr texture = Make(v);
     if (!texture) return nullptr;
-    if (entries_.size() >= capacity_) {
-        index_.erase(entries_.back().key);
-        entries_.pop_back();
+    if (free_.empty()) {  // full: the oldest entry and its index node are used again
+        spareNodes_.push_back(index_.extract(entries_.back().key));
+        entries_.back().texture.reset();
+        entries_.splice(entries_.begin(), entries_, std::prev(entries_.end()));
+    } else {
+        entries_.splice(entries_.begin(), free_, free_.begin());
     }
-    entries_.push_front({key, std::move(texture), ++made_});
-    index_.emplace(key, entries_.begin());
+    Entry& e = entries_.front();
+    e = {key, std::move(texture), ++made_};
+    Index::node_type node = std::move(spareNodes_.back());
+    spareNodes_.pop_back();
+    node.key() = key;
+    node.mapped() = entries_.begin();
+    index_.insert(std::move(node));
     if (serial) *serial = made_;
-    return entries_.front().texture.get();
+    return e.texture.get();
 }
 
 bool ScaledTextures::Nearest(const Variant& v, bool opaque) {

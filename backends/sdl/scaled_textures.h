@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <list>
 #include <unordered_map>
+#include <vector>
 
 #include "backends/sdl/texture_store.h"
 
@@ -33,8 +34,9 @@ class ScaledTextures {
     /// The copy of `v` is stretched to the nearest pixel (too large to be kept smooth).
     static bool Nearest(const Variant& v, bool opaque);
 
-    ScaledTextures(SDL_Renderer* renderer, const TextureStore& store, size_t capacity = 512)
-        : renderer_(renderer), store_(store), capacity_(capacity ? capacity : 1) {}
+    /// The entries and their index nodes are made here and used again: a copy made while
+    /// drawing touches no heap of ours.
+    ScaledTextures(SDL_Renderer* renderer, const TextureStore& store, size_t capacity = 512);
     ScaledTextures(const ScaledTextures&) = delete;
     ScaledTextures& operator=(const ScaledTextures&) = delete;
 
@@ -55,6 +57,7 @@ class ScaledTextures {
         uint64_t serial;
     };
     using Lru = std::list<Entry>;
+    using Index = std::unordered_map<uint64_t, Lru::iterator>;
     static uint64_t Key(const Variant& v, int tenthsOfDegree);
     /// True when `key` was asked for recently; remembers it otherwise.
     bool SeenBefore(uint64_t key);
@@ -69,8 +72,10 @@ class ScaledTextures {
     const TextureStore& store_;
     size_t capacity_;
     Lru entries_;  // most recently used first
-    std::unordered_map<uint64_t, Lru::iterator> index_;
-    std::array<uint64_t, 64> recent_{};  // keys asked for once, in a ring
+    Lru free_;     // entries not in use
+    Index index_;
+    std::vector<Index::node_type> spareNodes_;  // index nodes not in use
+    std::array<uint64_t, 64> recent_{};         // keys asked for once, in a ring
     size_t nextRecent_ = 0;
     uint64_t made_ = 0;
 };

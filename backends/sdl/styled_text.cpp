@@ -24,14 +24,21 @@ SDL_Color RunColour(const TextStyle& style) {
 
 SurfacePtr RenderStyledRuns(FontCache& fonts, const std::vector<TextRun>& runs, int pixelSize,
                             bool bold, int wrapWidth, TextAlign align) {
+    StyledTextScratch scratch;
+    return RenderStyledRuns(fonts, runs, pixelSize, bold, wrapWidth, align, scratch);
+}
+
+SurfacePtr RenderStyledRuns(FontCache& fonts, const std::vector<TextRun>& runs, int pixelSize,
+                            bool bold, int wrapWidth, TextAlign align, StyledTextScratch& work) {
     SdlTextFaces faces(fonts);
-    TextLines layout;
+    TextLines& layout = work.layout;
+    std::string& scratch = work.piece;
+    std::string& shown = work.shown;
     if (!layout.LayOut(runs, pixelSize, bold, wrapWidth, faces)) return nullptr;
     const int width = layout.width(), height = layout.height();
     SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!out) return nullptr;
     SDL_FillRect(out.get(), nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
-    std::string scratch, shown;
     int y = 0;
     for (const TextLines::Line& line : layout.lines()) {
         int x0 = align == TextAlign::Left    ? 0

@@ -16,6 +16,17 @@ void Combine(size_t& h, size_t v) {
 
 }  // namespace
 
+TextCache::TextCache(SDL_Renderer* renderer, FontCache& fonts, size_t capacity)
+    : renderer_(renderer), fonts_(fonts), capacity_(capacity ? capacity : 1) {
+    free_.resize(capacity_);
+    index_.reserve(capacity_);
+    spareNodes_.reserve(capacity_);
+    for (size_t i = 0; i < capacity_; ++i) {
+        auto at = index_.emplace(i, free_.end());
+        spareNodes_.push_back(index_.extract(at));
+    }
+}
+
 size_t TextCache::Hash(const TextKey& key) {
     size_t h = std::hash<std::string_view>{}(key.text);
     Combine(h, static_cast<size_t>(key.pixelSize));
@@ -47,23 +58,33 @@ TextTexture TextCache::Get(const TextKey& asked) {
         return {entry->texture.get(), entry->width, entry->height, entry->serial};
     }
     ++misses_;
-    if (entries_.size() >= capacity_) EvictOldest();
-    int width = 0, height = 0;
-    TexturePtr texture = Render(key, width, height);
-    entries_.push_front(Entry{hash, std::string(key.text), key.pixelSize, key.fontSize, key.bold,
-                              key.wrapWidth, key.maxVisible, key.align, std::move(texture), width,
-                              height, misses_});
-    index_.emplace(hash, entries_.begin());
-    const Entry& e = entries_.front();
+    Lru::iterator slot = TakeSlot();
+    Entry& e = *slot;
+    e.texture = Render(key, e.width, e.height);
+    e.hash = hash;
+    e.text.assign(key.text);
+    e.pixelSize = key.pixelSize;
+    e.fontSize = key.fontSize;
+    e.bold = key.bold;
+    e.wrapWidth = key.wrapWidth;
+    e.maxVisible = key.maxVisible;
+    e.align = key.align;
+    e.serial = misses_;
+    Index::node_type node = std::move(spareNodes_.back());
+    spareNodes_.pop_back();
+    node.key() = hash;
+    node.mapped() = slot;
+    index_.insert(std::move(node));
     return {e.texture.get(), e.width, e.height, e.serial};
 }
 
 TexturePtr TextCache::Render(const TextKey& key, int& width, int& height) {
+    width = height = 0;
     ParseRichText(key.text, key.fontSize > 0 ? key.fontSize : float(key.pixelSize), runs_);
     if (key.maxVisible >= 0) CutRuns(runs_, key.maxVisible);
     if (runs_.empty()) return nullptr;
-    SurfacePtr surface =
-        RenderStyledRuns(fonts_, runs_, key.pixelSize, key.bold, key.wrapWidth, key.align);
+    SurfacePtr surface = RenderStyledRuns(fonts_, runs_, key.pixelSize, key.bold, key.wrapWidth,
+                                          key.align, drawing_);
     if (!surface) return nullptr;
     TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
     if (!texture) return nullptr;
@@ -73,21 +94,27 @@ TexturePtr TextCache::Render(const TextKey& key, int& width, int& height) {
     return texture;
 }
 
-void TextCache::EvictOldest() {
-    if (entries_.empty()) return;
+TextCache::Lru::iterator TextCache::TakeSlot() {
+    if (!free_.empty()) {
+        entries_.splice(entries_.begin(), free_, free_.begin());
+        return entries_.begin();
+    }
     Lru::iterator oldest = std::prev(entries_.end());
     auto [first, last] = index_.equal_range(oldest->hash);
     for (auto it = first; it != last; ++it)
         if (it->second == oldest) {
-            index_.erase(it);
+            spareNodes_.push_back(index_.extract(it));
             break;
         }
-    entries_.erase(oldest);
+    oldest->texture.reset();
+    entries_.splice(entries_.begin(), entries_, oldest);
+    return entries_.begin();
 }
 
 void TextCache::Clear() {
-    index_.clear();
-    entries_.clear();
+    while (!index_.empty()) spareNodes_.push_back(index_.extract(index_.begin()));
+    for (Entry& e : entries_) e.texture.reset();
+    free_.splice(free_.end(), entries_);
 }
 
 }  // namespace farm

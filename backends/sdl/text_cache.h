@@ -1,7 +1,8 @@
 #pragma once
 // Rendered text labels, kept as white textures that the renderer tints, so colour and fades never
 // make a new texture. Least recently used entries go first when the cache is full. A hit does not
-// allocate.
+// allocate, nor does a miss once the text's buffers have grown: the entries and their index nodes
+// are made up front and used again.
 #include <cstdint>
 #include <list>
 #include <string>
@@ -35,8 +36,7 @@ struct TextTexture {
 
 class TextCache {
   public:
-    TextCache(SDL_Renderer* renderer, FontCache& fonts, size_t capacity = 512)
-        : renderer_(renderer), fonts_(fonts), capacity_(capacity ? capacity : 1) {}
+    TextCache(SDL_Renderer* renderer, FontCache& fonts, size_t capacity = 512);
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
@@ -64,17 +64,22 @@ class TextCache {
         uint64_t serial;
     };
     using Lru = std::list<Entry>;
+    using Index = std::unordered_multimap<size_t, Lru::iterator>;
     static size_t Hash(const TextKey& key);
     static bool Matches(const Entry& e, const TextKey& key);
     TexturePtr Render(const TextKey& key, int& width, int& height);
-    void EvictOldest();
+    /// A free entry, or the oldest one taken out of the index, moved to the front.
+    Lru::iterator TakeSlot();
 
     SDL_Renderer* renderer_;
     FontCache& fonts_;
     size_t capacity_;
     Lru entries_;  // most recently used first
-    std::unordered_multimap<size_t, Lru::iterator> index_;
+    Lru free_;     // entries not in use
+    Index index_;
+    std::vector<Index::node_type> spareNodes_;  // index nodes not in use
     std::vector<TextRun> runs_;  // scratch: the styled runs of the text being rendered
+    StyledTextScratch drawing_;
     uint64_t hits_ = 0;
     uint64_t misses_ = 0;
 };

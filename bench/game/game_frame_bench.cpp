@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "art/build_art.h"
@@ -58,10 +59,27 @@ void ReportBusy(benchmark::State& state, test::FullMainScene& scene, uint64_t al
                 int64_t frames, int speakingFrames) {
     std::string why;
     if (!scene.StillBusy(why)) state.SkipWithError(why.c_str());
+    if (allocations > 0) {
+        why = std::to_string(allocations) + " heap allocations in " + std::to_string(frames) +
+              " steady frames, where none may be";
+        state.SkipWithError(why.c_str());
+    }
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["speaking_avg"] =
         static_cast<double>(speakingFrames) / static_cast<double>(frames);
+}
+
+/// Ten seconds of frames before anything is counted: every queue, cache and buffer of the frame
+/// reaches its working size (the payouts' floating texts are made the first time each animal is
+/// paid, the texts' pictures and the resized copies the first time they are drawn).
+template <typename Draw>
+void WarmUp(test::FullMainScene& scene, Draw&& draw) {
+    for (int i = 0; i < 600; ++i) {
+        scene.Frame();
+        draw();
+    }
+    scene.SpeakingAnimals();  // its list reaches its size too
 }
 
 /// The game's logic of one frame, no drawing.
@@ -71,6 +89,7 @@ void BM_FullSceneFrame(benchmark::State& state) {
         state.SkipWithError(scene.error().c_str());
         return;
     }
+    WarmUp(scene, [] {});
     FrameTimes times;
     int64_t frames = 0;
     int speaking = 0;
@@ -124,10 +143,7 @@ void BM_FullSceneFrameOffscreen(benchmark::State& state) {
             renderer.Draw(lists);
             window->Present(renderer.damage());
         };
-        for (int i = 0; i < 3; ++i) {  // text cache warm, resized copies made
-            scene.Frame();
-            draw();
-        }
+        WarmUp(scene, draw);
         FrameTimes times, drawTimes;
         int64_t frames = 0, whole = 0;
         int speaking = 0;

@@ -121,9 +121,9 @@ void FullMainScene::Frame() {
 
 int FullMainScene::SpeakingAnimals() {
     int speaking = 0;
-    std::vector<VoiceAnimalSpeaker*> speakers;
-    for (const auto& root : engine().roots()) root->GetComponentsInChildren(speakers);
-    for (const VoiceAnimalSpeaker* s : speakers) speaking += s->IsSpeaking();
+    speakers_.clear();  // keeps its room: counting between counted frames allocates nothing
+    for (const auto& root : engine().roots()) root->GetComponentsInChildren(speakers_);
+    for (const VoiceAnimalSpeaker* s : speakers_) speaking += s->IsSpeaking();
     return speaking;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_host.h"
 #include "tests/support/temp_dir.h"
@@ -13,6 +14,7 @@
 namespace farm {
 
 class TestMicrophone;
+class VoiceAnimalSpeaker;
 class WheatPlotsSystem;
 
 namespace test {
@@ -49,6 +51,7 @@ class FullMainScene {
     std::shared_ptr<TestMicrophone> mic_;
     std::unique_ptr<GameHost> host_;
     WheatPlotsSystem* plots_ = nullptr;
+    std::vector<VoiceAnimalSpeaker*> speakers_;
     std::string error_;
 };
 
