@@ -1,6 +1,7 @@
 #include "animals/ima_adpcm.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace farm {
 namespace {
@@ -117,6 +118,130 @@ inline void DecodeFullBlock(const uint8_t* codes, int codeBytes, int predictor, 
     }
 }
 
+// Several whole blocks at once, byte by byte in step: each block's chain of index and predictor is
+// a few dependent loads and adds per sample, and the blocks' chains overlap in the pipeline, so the
+// index needs no table of its own per byte.
+template <int Lanes>
+void DecodeFullBlocks(const uint8_t* const* codes, int codeBytes, const int* predictors,
+                      const int* indexes, int16_t* const* outs) {
+    int row[Lanes];
+    int predictor[Lanes];
+    for (int l = 0; l < Lanes; ++l) {
+        row[l] = indexes[l] * 16;
+        predictor[l] = predictors[l];
+    }
+    for (int i = 0; i < codeBytes; ++i) {
+#pragma GCC unroll 8
+        for (int l = 0; l < Lanes; ++l) {
+            const int byte = codes[l][i];
+            const DecodeEntry lo = kTables.decode[row[l] + (byte & 15)];
+            const DecodeEntry hi = kTables.decode[lo.nextBase + (byte >> 4)];
+            row[l] = hi.nextBase;
+            const int a = predictor[l] + lo.delta;
+            const int b = a + hi.delta;
+            // One test for both samples: clamping is rare, and then done step by step.
+            if ((static_cast<unsigned>(a + 32768) | static_cast<unsigned>(b + 32768)) > 65535u)
+                [[unlikely]] {
+                const int first = AddClamped(predictor[l], lo.delta);
+                outs[l][2 * i] = static_cast<int16_t>(first);
+                predictor[l] = AddClamped(first, hi.delta);
+            } else {
+                outs[l][2 * i] = static_cast<int16_t>(a);
+                predictor[l] = b;
+            }
+            outs[l][2 * i + 1] = static_cast<int16_t>(predictor[l]);
+        }
+    }
+}
+
+// Encodes `Lanes` whole blocks' codes in step, each from its own first sample and starting row;
+// `rows` ends at each block's final row.
+template <int Lanes>
+void EncodeFullBlocks(const int16_t* const* firsts, uint8_t* const* codes, int codeBytes,
+                      const StepRow** rows) {
+    int predictor[Lanes];
+    const StepRow* row[Lanes];
+    for (int l = 0; l < Lanes; ++l) {
+        predictor[l] = firsts[l][0];
+        row[l] = rows[l];
+    }
+    for (int i = 0; i < codeBytes; ++i) {
+        int lo[Lanes];
+#pragma GCC unroll 8
+        for (int l = 0; l < Lanes; ++l)
+            lo[l] = EncodeSample(firsts[l][1 + 2 * i], predictor[l], row[l]);
+#pragma GCC unroll 8
+        for (int l = 0; l < Lanes; ++l) {
+            const int hi = EncodeSample(firsts[l][2 + 2 * i], predictor[l], row[l]);
+            codes[l][i] = static_cast<uint8_t>(lo[l] | (hi << 4));
+        }
+    }
+    for (int l = 0; l < Lanes; ++l) rows[l] = row[l];
+}
+
+inline void WriteHeader(uint8_t* dst, int first, const StepRow* row) {
+    dst[0] = static_cast<uint8_t>(first & 0xFF);
+    dst[1] = static_cast<uint8_t>((first >> 8) & 0xFF);
+    dst[2] = static_cast<uint8_t>(row - kTables.rows);
+    dst[3] = 0;
+}
+
+// The step index carried from block to block is the one thing a block needs from the one before.
+// It is guessed by encoding only the tail of the block before, from a state read off the samples
+// (the predictor at the sample, the step near the last difference): encoders started from nearby
+// states often meet within a few dozen samples. A guess is only ever used when proved right.
+constexpr int kGuessTail = 64;
+// Two blocks in step: more lanes would mostly run past a wrong guess.
+constexpr int kEncodeLanes = 2;
+
+template <int Lanes>
+void GuessEndRows(const int16_t* const* blockEnds, const StepRow** rows) {
+    int predictor[Lanes];
+    const StepRow* row[Lanes];
+    for (int l = 0; l < Lanes; ++l) {
+        const int16_t* s = blockEnds[l] - kGuessTail;
+        predictor[l] = s[-1];
+        const int diff = std::abs(s[-1] - s[-2]);
+        const auto* step =
+            std::lower_bound(ImaAdpcm::StepTable.begin(), ImaAdpcm::StepTable.end() - 1, diff);
+        row[l] = &kTables.rows[step - ImaAdpcm::StepTable.begin()];
+    }
+    for (int i = -kGuessTail; i < 0; ++i) {
+#pragma GCC unroll 8
+        for (int l = 0; l < Lanes; ++l) EncodeSample(blockEnds[l][i], predictor[l], row[l]);
+    }
+    for (int l = 0; l < Lanes; ++l) rows[l] = row[l];
+}
+
+// Whole blocks from `blk` on, `Lanes` at a time: the first from the known row, the others from
+// guessed ones. Every block up to the first wrong guess is final; returns how many, and leaves
+// `row` at the index the next block starts with.
+template <int Lanes>
+int64_t EncodeAhead(const int16_t* src, uint8_t* out, int64_t blk, int64_t perBlock, int64_t b,
+                    const StepRow*& row) {
+    const int16_t* firsts[Lanes];
+    const int16_t* ends[Lanes];
+    uint8_t* codes[Lanes];
+    const StepRow* starts[Lanes];
+    const StepRow* finals[Lanes];
+    for (int l = 0; l < Lanes; ++l) {
+        firsts[l] = src + (blk + l) * perBlock;
+        ends[l] = firsts[l] + perBlock;
+        codes[l] = out + (blk + l) * b + 4;
+    }
+    starts[0] = row;
+    GuessEndRows<Lanes - 1>(ends, starts + 1);
+    for (int l = 0; l < Lanes; ++l) {
+        WriteHeader(codes[l] - 4, firsts[l][0], starts[l]);
+        finals[l] = starts[l];
+    }
+    EncodeFullBlocks<Lanes>(firsts, codes, static_cast<int>(b - 4), finals);
+    int done = 1;
+    while (done < Lanes && finals[done - 1] == starts[done]) ++done;
+    row = finals[done - 1];
+    return done;
+}
+
 }  // namespace
 
 int64_t ImaAdpcm::BlockCountFor(int64_t sampleCount, int blockSize) {
@@ -133,8 +258,14 @@ std::vector<uint8_t> ImaAdpcm::EncodeMono(std::span<const int16_t> samples, int 
     std::vector<uint8_t> out(static_cast<size_t>(blocks * b));
 
     const StepRow* row = &kTables.rows[0];  // the index starts at 0 and carries over blocks
-    const int16_t* src = samples.data();
-    for (int64_t blk = 0; blk < blocks; ++blk) {
+    int64_t blk = 0;
+    if (perBlock > 2 * kGuessTail) {
+        const int64_t full = n / perBlock;
+        while (blk + kEncodeLanes <= full)
+            blk += EncodeAhead<kEncodeLanes>(samples.data(), out.data(), blk, perBlock, b, row);
+    }
+    const int16_t* src = samples.data() + blk * perBlock;
+    for (; blk < blocks; ++blk) {
         uint8_t* dst = out.data() + blk * b;
         const int64_t k = std::min(perBlock, n - blk * perBlock);
         int predictor = src[0];
@@ -181,8 +312,30 @@ std::vector<int16_t> ImaAdpcm::DecodeMono(std::span<const uint8_t> adpcm, int to
     const int64_t len = static_cast<int64_t>(adpcm.size());
     const uint8_t* data = adpcm.data();
 
-    int pos = 0;
-    for (int64_t o = 0; o + 4 <= len && pos < total; o += b) {
+    // Whole blocks that fit both the data and the output, several at once: each starts from its
+    // own header, so they decode in step.
+    constexpr int Lanes = 4;
+    const int64_t fullInData = len / b;
+    const int64_t fullInOut = total / perBlock;
+    const int64_t full = std::min(fullInData, fullInOut) / Lanes * Lanes;
+    for (int64_t blk = 0; blk < full; blk += Lanes) {
+        const uint8_t* codes[Lanes];
+        int predictors[Lanes], indexes[Lanes];
+        int16_t* outs[Lanes];
+        for (int l = 0; l < Lanes; ++l) {
+            const uint8_t* block = data + (blk + l) * b;
+            int16_t* first = out.data() + (blk + l) * perBlock;
+            predictors[l] = ReadInt16(block);
+            indexes[l] = std::min<int>(block[2], MaxIndex);
+            first[0] = static_cast<int16_t>(predictors[l]);
+            codes[l] = block + 4;
+            outs[l] = first + 1;
+        }
+        DecodeFullBlocks<Lanes>(codes, static_cast<int>(b - 4), predictors, indexes, outs);
+    }
+
+    int pos = static_cast<int>(full * perBlock);
+    for (int64_t o = full * b; o + 4 <= len && pos < total; o += b) {
         const uint8_t* block = data + o;
         int predictor = ReadInt16(block);
         int index = std::min<int>(block[2], MaxIndex);

@@ -98,6 +98,61 @@ TEST(ImaAdpcmCodec, MatchesPlainCodecOnLongRandomSignals) {
     }
 }
 
+// Whole blocks go through the codec several at a time (the encoder guessing where the carried
+// step index lands and keeping a block only when the guess holds), the rest one at a time: every
+// count of whole blocks up to a few groups, with partial last blocks, odd code counts, and data or
+// totals cut anywhere past the grouped blocks, must give the plain codec's bytes and samples.
+TEST(ImaAdpcmCodec, GroupedBlocksMatchPlainCodecAtEveryGroupBoundary) {
+    std::mt19937 rng(23);
+    for (int b : {8, 40, 68, 69, 100, 256, 257, 511}) {
+        const size_t per = static_cast<size_t>(2 * b - 7);
+        const std::vector<Signal> signals = MakeSignals(static_cast<int>(per * 11), 5);
+        for (size_t blocks = 0; blocks <= 10; ++blocks) {
+            for (size_t extra : {size_t{0}, size_t{1}, size_t{2}, per / 2, per - 1}) {
+                const size_t n = blocks * per + extra;
+                for (const Signal& sig : signals) {
+                    const std::vector<int16_t> in = Prefix(sig.samples, n);
+                    const std::vector<uint8_t> expected = ReferenceEncode(in, b);
+                    const std::vector<uint8_t> actual = ImaAdpcm::EncodeMono(in, b);
+                    ASSERT_EQ(actual, expected) << sig.name << " B=" << b << " n=" << n;
+                    const int total = static_cast<int>(n);
+                    ASSERT_EQ(ImaAdpcm::DecodeMono(actual, total, b),
+                              ReferenceDecode(expected, total, b))
+                        << sig.name << " B=" << b << " n=" << n;
+                    // Fewer samples asked for than the data holds, or data cut short.
+                    const int fewer = std::uniform_int_distribution<int>(0, total)(rng);
+                    ASSERT_EQ(ImaAdpcm::DecodeMono(actual, fewer, b),
+                              ReferenceDecode(expected, fewer, b))
+                        << sig.name << " B=" << b << " n=" << n << " total=" << fewer;
+                    const std::vector<uint8_t> cut(
+                        actual.begin(),
+                        actual.begin() + std::uniform_int_distribution<std::ptrdiff_t>(
+                                             0, static_cast<std::ptrdiff_t>(actual.size()))(rng));
+                    ASSERT_EQ(ImaAdpcm::DecodeMono(cut, total, b), ReferenceDecode(cut, total, b))
+                        << sig.name << " B=" << b << " n=" << n << " cut=" << cut.size();
+                }
+            }
+        }
+    }
+}
+
+// Random samples of random lengths, each sample drawn afresh, at the file's own block size.
+TEST(ImaAdpcmCodec, GroupedBlocksMatchPlainCodecOnRandomInput) {
+    std::mt19937 rng(29);
+    for (int round = 0; round < 200; ++round) {
+        const int n = std::uniform_int_distribution<int>(0, 6000)(rng);
+        const int amplitude = std::uniform_int_distribution<int>(1, 32767)(rng);
+        std::uniform_int_distribution<int> sample(-amplitude - 1, amplitude);
+        std::vector<int16_t> in(static_cast<size_t>(n));
+        for (int16_t& x : in) x = static_cast<int16_t>(sample(rng));
+        const std::vector<uint8_t> expected = ReferenceEncode(in, 256);
+        const std::vector<uint8_t> actual = ImaAdpcm::EncodeMono(in, 256);
+        ASSERT_EQ(actual, expected) << "round " << round << " n=" << n;
+        ASSERT_EQ(ImaAdpcm::DecodeMono(actual, n, 256), ReferenceDecode(expected, n, 256))
+            << "round " << round << " n=" << n;
+    }
+}
+
 // Foreign or damaged data: any header byte, index bytes above 88, totals that do not match the
 // data, data cut anywhere (inside a header too).
 TEST(ImaAdpcmCodec, DecodesArbitraryBytesLikePlainCodec) {
