@@ -1,7 +1,9 @@
 // Encode and decode of a 3-second 16 kHz voice-like clip: our IMA ADPCM codec beside libsndfile's
-// IMA ADPCM WAV codec working on a memory buffer. Compare the ns_per_sample counters.
+// IMA ADPCM WAV codec working on a memory buffer. Compare the per_sample counters; the *VsSndfile
+// benchmarks run both codecs in one loop and print `vs_sndfile`, our time over libsndfile's.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -202,6 +204,68 @@ void BM_SndfileDecodeStream(benchmark::State& state) {
     Report(state);
 }
 BENCHMARK(BM_SndfileDecodeStream);
+
+using Clock = std::chrono::steady_clock;
+
+void ReportRatio(benchmark::State& state, Clock::duration ours, Clock::duration theirs) {
+    Report(state);
+    if (theirs.count() > 0)
+        state.counters["vs_sndfile"] =
+            static_cast<double>(ours.count()) / static_cast<double>(theirs.count());
+}
+
+// Clip after clip through both codecs alone (libsndfile on one open stream), alternating in one
+// loop so that both meet the same load on the machine.
+void BM_EncodeVsSndfile(benchmark::State& state) {
+    const std::vector<int16_t>& clip = VoiceClip();
+    MemoryFile file;
+    file.discardWrites = true;
+    SNDFILE* sf = OpenForWrite(file);
+    if (!sf) {
+        state.SkipWithError(sf_strerror(nullptr));
+        return;
+    }
+    Clock::duration ours{}, theirs{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        std::vector<uint8_t> data = farm::ImaAdpcm::EncodeMono(clip, BlockSize);
+        benchmark::DoNotOptimize(data.data());
+        const auto middle = Clock::now();
+        benchmark::DoNotOptimize(sf_write_short(sf, clip.data(), ClipSamples));
+        const auto end = Clock::now();
+        ours += middle - start;
+        theirs += end - middle;
+    }
+    sf_close(sf);
+    ReportRatio(state, ours, theirs);
+}
+BENCHMARK(BM_EncodeVsSndfile);
+
+void BM_DecodeVsSndfile(benchmark::State& state) {
+    const std::vector<uint8_t> data = farm::ImaAdpcm::EncodeMono(VoiceClip(), BlockSize);
+    MemoryFile file = EncodedWav();
+    std::vector<short> out(ClipSamples);
+    SNDFILE* sf = OpenForRead(file);
+    if (!sf) {
+        state.SkipWithError(sf_strerror(nullptr));
+        return;
+    }
+    Clock::duration ours{}, theirs{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        std::vector<int16_t> samples = farm::ImaAdpcm::DecodeMono(data, ClipSamples, BlockSize);
+        benchmark::DoNotOptimize(samples.data());
+        const auto middle = Clock::now();
+        sf_seek(sf, 0, SEEK_SET);
+        benchmark::DoNotOptimize(sf_read_short(sf, out.data(), ClipSamples));
+        const auto end = Clock::now();
+        ours += middle - start;
+        theirs += end - middle;
+    }
+    sf_close(sf);
+    ReportRatio(state, ours, theirs);
+}
+BENCHMARK(BM_DecodeVsSndfile);
 
 #endif
 
