@@ -289,6 +289,10 @@ void AudioMixer::EndFrame(Engine& engine) {
     Produce(engine, FramesFor(engine.time().unscaledDeltaTime));
 }
 
+void AudioMixer::ReleaseDevices(Engine&) {
+    if (output_) output_->Close();
+}
+
 void AudioMixer::Quit(Engine&) {
     // The device stops asking; from here on this thread takes the commands itself.
     if (pulling_) output_->Detach();

@@ -564,6 +564,9 @@ void Engine::Quit() {
     roots_.Clear();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Quit(*this);
     EndDispatch();
+    // The last save is on its way to the disk while the devices close.
+    prefs_->Flush();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->ReleaseDevices(*this);
     prefs_->FlushAndWait();
 }
 

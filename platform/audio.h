@@ -150,6 +150,8 @@ class AudioOutput {
     /// Frames queued and not yet played.
     virtual int QueuedFrames() const = 0;
     virtual void Queue(const float* interleaved, int frames) = 0;
+    /// Lets the device go for good (a pulling device's thread ends); nothing plays afterwards.
+    virtual void Close() {}
 };
 
 class AudioVoices;
@@ -178,6 +180,7 @@ class AudioMixer : public EngineSystem {
     void BeginFrame(Engine& engine) override;
     void EndFrame(Engine& engine) override;
     void Quit(Engine& engine) override;
+    void ReleaseDevices(Engine& engine) override;
 
     /// How many frames a frame of `seconds` produces for a queued device: the frame time at the
     /// device rate (the fraction carried to the next frame), corrected by the queue level.

@@ -466,6 +466,10 @@ class EngineSystem {
     /// After the quit hooks and after every object was torn down (their OnDestroy may still
     /// use what the system owns), before the final flush.
     virtual void Quit(Engine&) {}
+    /// After Quit, while the final flush is being written on the store's thread: devices
+    /// whose closing waits (a sound device's thread) let go here, so that quitting waits for
+    /// the slower of the two rather than for both.
+    virtual void ReleaseDevices(Engine&) {}
 };
 
 /// The device's system facts and the browser.
@@ -559,7 +563,8 @@ class Engine {
     void RunFrame(double realDelta);
     void SetPaused(bool paused);
     void SetFocus(bool focused);
-    /// Quit hooks, destroy everything, then the systems' Quit, then flush the preference store.
+    /// Quit hooks, destroy everything, then the systems' Quit, then flush the preference store
+    /// (the systems release their devices while it writes) and wait for the write.
     /// Idempotent.
     void Quit();
     bool HasQuit() const { return quit_; }

@@ -37,7 +37,7 @@ class SdlAudioOutput final : public AudioOutput {
     /// Frames handed to SDL by the callback so far, silence included.
     int64_t framesPulled() const { return pulled_.load(std::memory_order_acquire); }
     /// Closes the device (the destructor does too); nothing is called back afterwards.
-    void Close();
+    void Close() override;
 
   private:
     SdlAudioOutput() = default;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/audio.h"
+#include "platform/storage.h"
 #include "tests/audio/audio_test_util.h"
 #include "tests/engine/engine_fixture.h"
 
@@ -205,6 +206,18 @@ TEST_F(DeviceThreadTest, QuitAndTheMixersEndStopTheCallbacks) {
     auto kept = out;
     Start();
     EXPECT_FALSE(kept->attached());
+}
+
+// Closing a device waits for its thread: quitting closes it while the last save is being
+// written, not after.
+TEST_F(DeviceThreadTest, QuitClosesTheDeviceOnceTheLastSaveIsUnderWay) {
+    engine().prefs().SetInt("QuitTest", 1);
+    bool dirtyAtClose = true;
+    out->onClose = [&] { dirtyAtClose = engine().prefs().IsDirty(); };
+    engine().Quit();
+    EXPECT_EQ(out->closeCalls, 1);
+    EXPECT_FALSE(dirtyAtClose) << "the device closed before the last save was handed over";
+    EXPECT_FALSE(engine().prefs().IsDirty());
 }
 
 TEST_F(DeviceThreadTest, MoreSourcesThanVoicesPlaySilentlyByFrameTime) {

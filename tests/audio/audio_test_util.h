@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the audio tests: test signals and an output device that keeps what it got.
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -64,6 +65,10 @@ class PullingOutput final : public AudioOutput {
     void Detach() override { renderer_ = nullptr; }
     int QueuedFrames() const override { return 0; }
     void Queue(const float*, int) override { ++queueCalls; }
+    void Close() override {
+        ++closeCalls;
+        if (onClose) onClose();
+    }
 
     /// One buffer of `frames` frames; silence while nothing is attached.
     void Pull(int frames) {
@@ -77,6 +82,8 @@ class PullingOutput final : public AudioOutput {
 
     std::vector<float> values;
     int queueCalls = 0;
+    int closeCalls = 0;
+    std::function<void()> onClose;
 
   private:
     int rate_;
