@@ -1,9 +1,9 @@
 #include "barn/saw_record.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 
+#include "platform/bit_cast.h"
 #include "platform/numbers.h"
 
 namespace farm {
@@ -162,7 +162,7 @@ bool SawRecordCache::Same(const PreferenceStore& prefs, const std::string& key, 
     // warned about again in every frame.
     const float* a = std::get_if<float>(&*raw);
     const float* b = std::get_if<float>(&it->second);
-    if (a && b) return std::bit_cast<uint32_t>(*a) == std::bit_cast<uint32_t>(*b);
+    if (a && b) return BitCast<uint32_t>(*a) == BitCast<uint32_t>(*b);
     return *raw == it->second;
 }
 

@@ -1,8 +1,9 @@
 #include "platform/engine.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
+
+#include "platform/bit_cast.h"
 
 namespace farm {
 
@@ -126,7 +127,7 @@ namespace {
 template <class T>
 [[gnu::always_inline]] inline bool SameBits(const T& a, const T& b) {
     using Words = std::array<uint32_t, sizeof(T) / 4>;
-    const Words x = std::bit_cast<Words>(a), y = std::bit_cast<Words>(b);
+    const Words x = BitCast<Words>(a), y = BitCast<Words>(b);
     uint32_t differ = 0;
     for (size_t i = 0; i < x.size(); ++i) differ |= x[i] ^ y[i];
     return differ == 0;

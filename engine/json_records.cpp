@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/float_chars.h"
+
 namespace farm {
 namespace {
 
@@ -56,9 +58,9 @@ Json JsonFloat(float value) {
     // to this float for every finite float but ±0x1.5c87fap-84, where the double lands on a
     // midpoint between two floats (checked exhaustively); such a float is written exactly.
     char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, value);
+    const auto written = ToChars(text, text + sizeof text, value);
     double widened = value;
-    std::from_chars(text, written.ptr, widened);
+    FromChars(text, written.ptr, widened);
     if (static_cast<float>(widened) != value) widened = value;
     return Json(widened);
 }

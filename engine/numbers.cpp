@@ -1,10 +1,11 @@
 #include "platform/numbers.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <system_error>
+
+#include "engine/float_chars.h"
 
 namespace farm {
 namespace {
@@ -23,7 +24,7 @@ struct Decimal {
     int scale = 0;
 };
 
-// Splits to_chars' scientific text ("1.2345e+07") into digits and scale.
+// Splits ToCharsScientific's text ("1.2345e+07") into digits and scale.
 Decimal SplitScientific(const char* begin, const char* end) {
     Decimal d;
     const char* p = begin;
@@ -52,8 +53,8 @@ std::string FormatTwoDecimals(double value, int significant) {
     if (!std::isfinite(value)) return std::string(NonFiniteText(value));
     if (value == 0) return "0";
     char text[48];
-    const auto written = std::to_chars(text, text + sizeof text, std::fabs(value),
-                                       std::chars_format::scientific, significant - 1);
+    const auto written =
+        ToCharsScientific(text, text + sizeof text, std::fabs(value), significant - 1);
     Decimal d = SplitScientific(text, written.ptr);
 
     // Round at the second decimal; a digit of 5 rounds up because the text is already rounded.
@@ -173,8 +174,7 @@ std::string FormatFloat(float value) {
     if (!std::isfinite(value)) return std::string(NonFiniteText(value));
     if (value == 0) return std::signbit(value) ? "-0" : "0";
     char text[32];
-    const auto written =
-        std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific);
+    const auto written = ToCharsScientific(text, text + sizeof text, std::fabs(value));
     const Decimal d = SplitScientific(text, written.ptr);
 
     // .NET's general format with the float's 9 round-trip digits as the fixed-notation width.
@@ -263,7 +263,7 @@ bool TryParseFloat(std::string_view text, float& out) {
 
     const std::string_view number = text.substr(start, i - start);
     float magnitude = 0;
-    const auto parsed = std::from_chars(number.data(), number.data() + number.size(), magnitude);
+    const auto parsed = FromChars(number.data(), number.data() + number.size(), magnitude);
     if (parsed.ec == std::errc::result_out_of_range) {
         // Decimal exponent of the leading significant digit decides between overflow and underflow.
         const long long lead = leadingIntegerDigits > 0

@@ -1,13 +1,14 @@
 #include "platform/storage.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <system_error>
 
 #include "engine/atomic_file.h"
+#include "engine/float_chars.h"
 #include "engine/store_writer.h"
+#include "platform/bit_cast.h"
 #include "platform/json.h"
 
 namespace farm {
@@ -85,7 +86,7 @@ std::string ReplaceInvalidUtf8(std::string_view text) {
 bool SameValue(const PreferenceStore::Value& a, const PreferenceStore::Value& b) {
     if (a.index() != b.index()) return false;
     if (const float* fa = std::get_if<float>(&a)) {
-        return std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(std::get<float>(b));
+        return BitCast<uint32_t>(*fa) == BitCast<uint32_t>(std::get<float>(b));
     }
     return a == b;
 }
@@ -137,13 +138,13 @@ void AppendFloat(std::string& out, float value) {
         return;
     }
     char text[40];
-    char* end = std::to_chars(text, text + sizeof text, value).ptr;
+    char* end = ToChars(text, text + sizeof text, value).ptr;
     // The loader reads the text as a double and narrows it; for ±0x1.5c87fap-84 that lands on a
     // midpoint between two floats, so such a float is written as its exact double.
     double widened = 0;
-    std::from_chars(text, end, widened);
+    FromChars(text, end, widened);
     if (static_cast<float>(widened) != value)
-        end = std::to_chars(text, text + sizeof text, static_cast<double>(value)).ptr;
+        end = ToChars(text, text + sizeof text, static_cast<double>(value)).ptr;
     out.append(text, end);
     // Without a point or an exponent the number would read as an integer, and "-0" as 0.
     if (std::string_view(text, static_cast<size_t>(end - text)).find_first_of(".e") ==

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "barn/saw_record.h"
+#include "engine/float_chars.h"
 #include "fuzz/fuzz_host.h"
 #include "platform/log.h"
 #include "platform/storage.h"
@@ -48,7 +49,7 @@ void Put(farm::PreferenceStore& prefs, const std::string& key, std::string_view 
         prefs.SetInt(key, v);
     } else if (line[0] == 'f') {
         float v = 0;
-        std::from_chars(value.data(), value.data() + value.size(), v);
+        farm::FromChars(value.data(), value.data() + value.size(), v);
         prefs.SetFloat(key, v);
     }
 }

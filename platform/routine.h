@@ -7,11 +7,12 @@
 // Start one with Component::StartRoutine; it runs at once up to its first wait. It stops when its
 // object becomes inactive or is destroyed. A component's routine frame comes from its engine's
 // pool of frames, so that starting one in a steady frame does not touch the heap.
-#include <coroutine>
 #include <cstddef>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "platform/std_coroutine.h"
 
 namespace farm {
 
@@ -55,34 +56,34 @@ class Routine {
         static void operator delete(void* frame) noexcept { detail::DeleteRoutineFrame(frame); }
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
 
-        std::suspend_always await_transform(NextFrame) {
+        coro::suspend_always await_transform(NextFrame) {
             kind = WaitKind::Frame;
             return {};
         }
-        std::suspend_always await_transform(WaitForSeconds w) {
+        coro::suspend_always await_transform(WaitForSeconds w) {
             kind = WaitKind::GameSeconds;
             seconds = w.seconds;
             return {};
         }
-        std::suspend_always await_transform(WaitForSecondsRealtime w) {
+        coro::suspend_always await_transform(WaitForSecondsRealtime w) {
             kind = WaitKind::RealSeconds;
             seconds = w.seconds;
             return {};
         }
-        std::suspend_always await_transform(WaitUntil w) {
+        coro::suspend_always await_transform(WaitUntil w) {
             kind = WaitKind::Until;
             condition = std::move(w.condition);
             return {};
         }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : h_(h) {}

@@ -1,9 +1,9 @@
 // The record pattern: a struct with ToJson/FromJson beside it, written in field order and read
 // tolerantly.
-#include <bit>
 #include <cmath>
 #include <limits>
 
+#include "platform/bit_cast.h"
 #include "platform/json.h"
 #include "tests/storage/storage_fixture.h"
 
@@ -217,7 +217,7 @@ TEST(JsonTextTest, FloatsReadBackBitExactly) {
     // Every 65521st bit pattern, plus the one float whose shortest text narrows wrongly via double.
     std::vector<float> values = {0x1.5c87fap-84f, -0x1.5c87fap-84f};
     for (uint64_t bits = 0; bits < (1ull << 32); bits += 65521) {
-        const float f = std::bit_cast<float>(static_cast<uint32_t>(bits));
+        const float f = BitCast<float>(static_cast<uint32_t>(bits));
         if (std::isfinite(f)) values.push_back(f);
     }
     for (float f : values) {
@@ -225,7 +225,7 @@ TEST(JsonTextTest, FloatsReadBackBitExactly) {
         ASSERT_TRUE(TryParseJson(ToCompactJson(JsonFloat(f)), j));
         float back = 0;
         ASSERT_TRUE(ReadValue(j, back));
-        ASSERT_EQ(std::bit_cast<uint32_t>(back), std::bit_cast<uint32_t>(f)) << f;
+        ASSERT_EQ(BitCast<uint32_t>(back), BitCast<uint32_t>(f)) << f;
     }
 }
 

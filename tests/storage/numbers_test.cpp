@@ -1,8 +1,8 @@
 // C# number rules: banker's rounding, invariant float text, "0.##", int and float parsing.
-#include <bit>
 #include <cmath>
 #include <limits>
 
+#include "platform/bit_cast.h"
 #include "platform/numbers.h"
 #include "tests/storage/storage_fixture.h"
 
@@ -91,11 +91,11 @@ TEST(NumbersTest, FormatFloatWritesTheShortestInvariantText) {
 
 TEST(NumbersTest, FormatFloatReadsBackAsTheSameFloat) {
     for (uint64_t bits = 0; bits < (1ull << 32); bits += 65521) {
-        const float f = std::bit_cast<float>(static_cast<uint32_t>(bits));
+        const float f = BitCast<float>(static_cast<uint32_t>(bits));
         if (std::isnan(f)) continue;
         float back = 0;
         ASSERT_TRUE(TryParseFloat(FormatFloat(f), back)) << FormatFloat(f);
-        ASSERT_EQ(std::bit_cast<uint32_t>(back), std::bit_cast<uint32_t>(f)) << FormatFloat(f);
+        ASSERT_EQ(BitCast<uint32_t>(back), BitCast<uint32_t>(f)) << FormatFloat(f);
     }
 }
 

@@ -1,8 +1,8 @@
 // Typed values, persistence across instances and flush failures of the preference store.
-#include <bit>
 #include <cmath>
 #include <limits>
 
+#include "platform/bit_cast.h"
 #include "platform/json.h"
 #include "platform/storage.h"
 #include "tests/storage/storage_fixture.h"
@@ -130,8 +130,7 @@ TEST_F(PreferenceStoreTest, ValuesSurviveAFlushBitExactly) {
     for (size_t i = 0; i < std::size(floats); ++i) {
         const std::string key = "F" + std::to_string(i);
         ASSERT_TRUE(reread.HasKey(key));
-        EXPECT_EQ(std::bit_cast<uint32_t>(reread.GetFloat(key, 99.0f)),
-                  std::bit_cast<uint32_t>(floats[i]))
+        EXPECT_EQ(BitCast<uint32_t>(reread.GetFloat(key, 99.0f)), BitCast<uint32_t>(floats[i]))
             << key;
     }
     for (size_t i = 0; i < std::size(ints); ++i) {
