@@ -1,7 +1,5 @@
 #include "app/game_host.h"
 
-#include <SDL.h>
-
 #include "backends/headless/approx_text_measurer.h"
 #include "backends/headless/null_audio_output.h"
 #include "engine/ui_events.h"
@@ -25,7 +23,7 @@ GameHost::GameHost(HostOptions options) {
     if (!out) out = std::make_shared<NullAudioOutput>();
     e.AddSystem(std::make_shared<AudioMixer>(std::move(out)));
     e.AddSystem(std::make_shared<Microphone>(options.capture, e.log()));
-    InstallLocalServices(e, options.services);
+    if (options.installServices) options.installServices(e);
     RegisterGameScenes(e);
     if (options.beforeStart) options.beforeStart(e);
 }
@@ -38,15 +36,6 @@ Operations& GameHost::operations() {
 
 void GameHost::Start() {
     engine_->LoadScene("Boot");
-}
-
-std::filesystem::path DefaultDataDir() {
-    if (char* base = SDL_GetPrefPath("FarmStudio", "Farm")) {
-        std::filesystem::path path(base);
-        SDL_free(base);
-        return path;
-    }
-    return std::filesystem::current_path() / "farm-data";
 }
 
 }  // namespace farm

@@ -2,9 +2,9 @@
 // The game on an engine: standard systems, the game's scenes and operations, the start scene.
 // The window, the scripted runner and the tools all start the game through this.
 #include <filesystem>
+#include <functional>
 #include <memory>
 
-#include "backends/local/local_services.h"
 #include "platform/engine.h"
 
 namespace farm {
@@ -24,8 +24,9 @@ struct HostOptions {
     bool echoLog = true;
     /// Sees every log line from the start (before any component or the store has logged).
     Log::Sink logSink;
-    /// The local service SDKs (`--services-fail` makes their start-up fail).
-    LocalServicesOptions services;
+    /// Installs the service SDKs into the engine (the desktop's local ones, a browser's); the
+    /// host picks them. Empty: none, and the game plays with its services unavailable.
+    std::function<void(Engine&)> installServices;
     /// Called after the engine and its systems exist, before the start scene loads (art, sinks).
     std::function<void(Engine&)> beforeStart;
 };
@@ -45,8 +46,5 @@ class GameHost {
   private:
     std::unique_ptr<Engine> engine_;
 };
-
-/// The default private data folder of the desktop build (SDL's pref path), or "./farm-data".
-std::filesystem::path DefaultDataDir();
 
 }  // namespace farm

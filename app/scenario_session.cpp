@@ -36,7 +36,9 @@ bool ScenarioSession::Start(std::string& error) {
     microphone_->UseClock(clock_);
     host.capture = microphone_;
     host.echoLog = options_.echoLog;
-    host.services = services_;
+    host.installServices = [services = services_](Engine& engine) {
+        InstallLocalServices(engine, services);
+    };
     host.logSink = [this](LogLevel level, std::string_view text) {
         lines_.push_back({level, std::string(text)});
     };

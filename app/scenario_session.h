@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/game_host.h"
+#include "backends/local/local_services.h"
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/time.h"

@@ -9,6 +9,7 @@
 #include "app/game_host.h"
 #include "art/art_pack.h"
 #include "art/build_art.h"
+#include "backends/local/local_services.h"
 #include "backends/sdl/sdl_audio_output.h"
 #include "backends/sdl/sdl_capture.h"
 #include "backends/sdl/sdl_clock.h"
@@ -42,6 +43,16 @@ std::unique_ptr<SdlWindow> OpenWindow(const WindowOptions& options, Log& log) {
     return window;
 }
 
+/// The desktop's private data folder (SDL's pref path), or "./farm-data".
+std::filesystem::path DefaultDataDir() {
+    if (char* base = SDL_GetPrefPath("FarmStudio", "Farm")) {
+        std::filesystem::path path(base);
+        SDL_free(base);
+        return path;
+    }
+    return std::filesystem::current_path() / "farm-data";
+}
+
 /// Sleeps out the rest of a 60 Hz frame; with vsync presenting has already waited that long.
 void CapFrame(Uint64 frameStart, double frameSeconds) {
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
@@ -65,7 +76,11 @@ int RunWindowed(const WindowOptions& options) {
     host.capture = std::make_shared<SdlCapture>();
     window->OutputSize(host.screenWidth, host.screenHeight);
     host.touchScreen = SDL_GetNumTouchDevices() > 0;
-    host.services.failStartUp = options.servicesFail;
+    host.installServices = [fail = options.servicesFail](Engine& engine) {
+        LocalServicesOptions services;
+        services.failStartUp = fail;
+        InstallLocalServices(engine, services);
+    };
     // A first start writes the art cache while the game runs its first frames.
     ArtCacheWriter artCache;
     host.beforeStart = [&](Engine& engine) {

@@ -12,6 +12,7 @@
 #include "backends/headless/null_audio_output.h"
 #include "backends/headless/test_microphone.h"
 #include "backends/local/fatal_crash_handler.h"
+#include "backends/local/local_services.h"
 #include "core/currency_storage.h"
 #include "farm/wheat_plots_system.h"
 #include "platform/storage.h"
@@ -73,7 +74,11 @@ FullMainScene::FullMainScene(const std::string& folderName,
     options.audioOut = std::make_shared<NullAudioOutput>();
     options.capture = mic_;
     options.echoLog = false;
-    options.services.consentTestDevice = false;  // no consent form over the busy farm
+    options.installServices = [](Engine& engine) {
+        LocalServicesOptions services;
+        services.consentTestDevice = false;  // no consent form over the busy farm
+        InstallLocalServices(engine, services);
+    };
     options.beforeStart = [&beforeStart](Engine& engine) {
         OwnEveryAnimal(engine);
         if (beforeStart) beforeStart(engine);
