@@ -386,6 +386,10 @@ void NoteBreadcrumbForFatalReport(std::string_view message) {
     s.crumbCount.store(n + 1);
 }
 
+bool FatalCrashReportsBuilt() {
+    return true;
+}
+
 bool WaitForCrashSymbols() {
     FatalState& s = State();
     std::shared_future<std::unique_ptr<SymbolTable>> loading;

@@ -4,6 +4,8 @@
 // the signal's default action ends the process. The handler itself only reads memory prepared in
 // advance and calls write(): the unwinding is libunwind's signal-safe local cursor, and function
 // names come from a table of the executable's symbols (libelf) built off the frame at arming.
+// A build without FARM_CRASH_REPORTS has no handler: arming does nothing, and a crash ends the
+// process as it would anyway, leaving the breadcrumbs and non-fatal reports already written.
 #include <filesystem>
 #include <string_view>
 
@@ -18,6 +20,8 @@ void DisarmFatalCrashHandler(int arming);
 /// Keeps `message` (cut to 255 bytes) among the last breadcrumbs a fatal report carries. Main
 /// thread; never allocates.
 void NoteBreadcrumbForFatalReport(std::string_view message);
+/// Whether this build writes fatal reports (FARM_CRASH_REPORTS).
+bool FatalCrashReportsBuilt();
 /// Waits until the symbol table is built (tests; a crash before then prints bare addresses).
 bool WaitForCrashSymbols();
 

@@ -1,4 +1,5 @@
-// Fatal crashes end a child process; the parent reads the report the child's handler wrote.
+// Fatal crashes end a child process; the parent reads the report the child's handler wrote (a
+// build without fatal reports writes none, and the crash ends the child all the same).
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -6,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "backends/local/fatal_crash_handler.h"
 #include "services_fixture.h"
@@ -45,7 +48,7 @@ Outcome RunChild(const std::filesystem::path& file, Crash crash, bool killFromOu
     if (child == 0) {
         ::close(pipeFds[0]);
         ArmFatalCrashHandler(file);
-        if (!WaitForCrashSymbols()) _exit(2);
+        if (FatalCrashReportsBuilt() && !WaitForCrashSymbols()) _exit(2);
         NoteBreadcrumbForFatalReport("before the crash");
         crash(pipeFds[1]);
         _exit(0);
@@ -70,6 +73,17 @@ Json OnlyReport(const std::filesystem::path& file) {
     Json j;
     EXPECT_TRUE(TryParseJson(line, j)) << line;
     return j;
+}
+
+/// Lines of the file that are fatal reports (none when there is no file).
+std::vector<Json> FatalReports(const std::filesystem::path& file) {
+    std::vector<Json> fatal;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        Json j;
+        if (TryParseJson(line, j) && j.contains("fatal")) fatal.push_back(std::move(j));
+    }
+    return fatal;
 }
 
 bool NamesFunction(const Json& report, const std::string& name) {
@@ -108,6 +122,10 @@ TEST_F(FatalCrashTest, ACrashedChildLeavesOneSymbolisedReportAndDiesOfItsSignal)
         const Outcome outcome = RunChild(file, c.crash, c.fromOutside);
         EXPECT_TRUE(outcome.signaled) << "the default action ends the child";
         EXPECT_EQ(outcome.signal, c.signal);
+        if (!FatalCrashReportsBuilt()) {
+            EXPECT_TRUE(FatalReports(file).empty());
+            continue;
+        }
         const Json report = OnlyReport(file);
         ASSERT_TRUE(report.contains("fatal")) << report.dump();
         EXPECT_EQ(report["fatal"]["signal"], c.signalName);
@@ -125,7 +143,8 @@ TEST_F(FatalCrashTest, TheGamesCrashFileGetsTheReportOnceTheServicesAreUp) {
     const pid_t child = ::fork();
     if (child == 0) {
         Launch();  // services ready: crash collection on, the handler armed at the data folder
-        if (!ServicesBootstrap::IsReady(engine()) || !WaitForCrashSymbols()) _exit(2);
+        if (!ServicesBootstrap::IsReady(engine())) _exit(2);
+        if (FatalCrashReportsBuilt() && !WaitForCrashSymbols()) _exit(2);
         CrashReporter::I(engine())->Breadcrumb("plots planted");
         FatalCrashTestWriteThroughNull();
         _exit(0);
@@ -135,9 +154,11 @@ TEST_F(FatalCrashTest, TheGamesCrashFileGetsTheReportOnceTheServicesAreUp) {
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGSEGV);
     // The breadcrumb's own line goes through the writer thread and may land after the report.
-    std::vector<Json> fatal;
-    for (Json& line : ReadLines(file))
-        if (line.contains("fatal")) fatal.push_back(std::move(line));
+    const std::vector<Json> fatal = FatalReports(file);
+    if (!FatalCrashReportsBuilt()) {
+        EXPECT_TRUE(fatal.empty());
+        return;
+    }
     ASSERT_EQ(fatal.size(), 1u) << "one report per crash";
     const Json& report = fatal.front();
     EXPECT_TRUE(NamesFunction(report, "FatalCrashTestWriteThroughNull")) << report.dump();
