@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -53,95 +54,162 @@ std::filesystem::path DefaultDataDir() {
     return std::filesystem::current_path() / "farm-data";
 }
 
-/// Sleeps out the rest of a 60 Hz frame; with vsync presenting has already waited that long.
-void CapFrame(Uint64 frameStart, double frameSeconds) {
-    double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
-                   static_cast<double>(SDL_GetPerformanceFrequency());
-    if (spent < frameSeconds) SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000));
+/// Seconds since `start`, a performance counter.
+double SecondsSince(Uint64 start) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 }  // namespace
 
-int RunWindowed(const WindowOptions& options) {
+/// Declared in the order they must be released in reverse: the textures before the window's
+/// renderer, the game before what its start-up hooks point at.
+struct WindowFrameLoop::Parts {
+    explicit Parts(const WindowOptions& o) : options(o) {}
+
+    WindowOptions options;
     Log startLog;  // what happens before the engine and its log exist
-    std::unique_ptr<SdlWindow> window = OpenWindow(options, startLog);
-    if (!window) return 1;
-    TextureStore textures;  // declared after the window: released before its renderer
+    std::unique_ptr<SdlWindow> window;
+    TextureStore textures;
+    // A first start writes the art cache while the game runs its first frames.
+    ArtCacheWriter artCache;
+    std::unique_ptr<GameHost> game;
+    std::unique_ptr<SdlInput> input;
+    std::unique_ptr<SdlRenderer> renderer;
+    DrawLists lists;
+
+    bool screenshot = false;
+    bool saved = false, firstFrameLogged = false;
+    int frames = 0;
+    uint64_t exposures = 0;
+    Uint64 last = 0;          // when the previous frame began
+    Uint64 frameStart = 0;    // when this one began, after its events
+    double frameSeconds = 0;  // how long this one should last; 0: as short as it takes
+    bool wasPaused = false;   // time spent in the background is not a frame's
+    bool finished = false;
+    int exitCode = 0;
+};
+
+std::unique_ptr<WindowFrameLoop> WindowFrameLoop::Open(const WindowOptions& options) {
+    auto p = std::make_unique<Parts>(options);
+    p->window = OpenWindow(options, p->startLog);
+    if (!p->window) return nullptr;
 
     HostOptions host;
     host.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     host.clock = std::make_shared<SdlClock>();
-    host.system = std::make_shared<SdlSystemServices>(startLog);
-    host.audioOut = OpenAudioOutput(startLog);
+    host.system = std::make_shared<SdlSystemServices>(p->startLog);
+    host.audioOut = OpenAudioOutput(p->startLog);
     host.capture = std::make_shared<SdlCapture>();
-    window->OutputSize(host.screenWidth, host.screenHeight);
+    p->window->OutputSize(host.screenWidth, host.screenHeight);
     host.touchScreen = SDL_GetNumTouchDevices() > 0;
     host.installServices = [fail = options.servicesFail](Engine& engine) {
         LocalServicesOptions services;
         services.failStartUp = fail;
         InstallLocalServices(engine, services);
     };
-    // A first start writes the art cache while the game runs its first frames.
-    ArtCacheWriter artCache;
-    host.beforeStart = [&](Engine& engine) {
-        artCache = BuildArt(window->renderer(), textures, engine.Get<SpriteLibrary>(), engine.log(),
-                            engine.dataDir(), ArtPackPlaces());
+    Parts& parts = *p;
+    host.beforeStart = [&parts](Engine& engine) {
+        parts.artCache =
+            BuildArt(parts.window->renderer(), parts.textures, engine.Get<SpriteLibrary>(),
+                     engine.log(), engine.dataDir(), ArtPackPlaces());
         engine.Get<RuntimeTextures>().uploader =
-            std::make_shared<SdlRuntimeTextures>(window->renderer(), textures);
+            std::make_shared<SdlRuntimeTextures>(parts.window->renderer(), parts.textures);
         engine.Get<TextMetrics>().measurer =
             std::make_shared<SdlTextMeasurer>(FontFiles{}, engine.log());
     };
-    GameHost game(std::move(host));
-    Engine& engine = game.engine();
-    SdlInput input(engine, window->window());
-    SdlRenderer renderer(window->renderer(), textures, engine.log());
-    DrawLists lists;
+    p->game = std::make_unique<GameHost>(std::move(host));
+    Engine& engine = p->game->engine();
+    p->input = std::make_unique<SdlInput>(engine, p->window->window());
+    p->renderer = std::make_unique<SdlRenderer>(p->window->renderer(), p->textures, engine.log());
 
-    const bool screenshot = !options.screenshotPath.empty();
-    bool saved = false, firstFrameLogged = false;
-    int frames = 0;
-    uint64_t exposures = input.exposures();
-    game.Start();
-    Uint64 last = SDL_GetPerformanceCounter();
-    while (input.PollEvents()) {
-        Uint64 start = SDL_GetPerformanceCounter();
-        if (input.paused() && !screenshot) {
-            // In the background (a hidden or minimised window too) nothing runs and nothing is
-            // drawn; time spent there is not a frame.
-            SDL_Delay(50);
-            last = SDL_GetPerformanceCounter();
-            continue;
-        }
-        double dt =
-            static_cast<double>(start - last) / static_cast<double>(SDL_GetPerformanceFrequency());
-        last = start;
-        // A screenshot shows the same moment of the game however fast the machine draws.
-        game.Frame(screenshot ? kFrameSeconds : dt);
-        if (engine.QuitRequested()) break;
-        if (input.exposures() != exposures) {
-            exposures = input.exposures();
-            renderer.Invalidate();
-        }
-        BuildDrawLists(engine, lists);
-        renderer.Draw(lists);
-        if (!firstFrameLogged) {
-            firstFrameLogged = true;
-            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - options.startedAt);
-            engine.log().Info("farmgame: first frame drawn " + std::to_string(ms.count()) +
-                              " ms after start");
-        }
-        if (artCache.ended()) FinishArtCache(artCache, engine.log());
-        if (screenshot && ++frames >= options.screenshotFrames) {
-            saved = renderer.SaveScreenshot(options.screenshotPath);
-            break;
-        }
-        window->Present(renderer.damage());
-        if (!screenshot) CapFrame(start, kFrameSeconds);
+    p->screenshot = !options.screenshotPath.empty();
+    p->exposures = p->input->exposures();
+    p->game->Start();
+    p->last = SDL_GetPerformanceCounter();
+    return std::unique_ptr<WindowFrameLoop>(new WindowFrameLoop(std::move(p)));
+}
+
+WindowFrameLoop::WindowFrameLoop(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+
+WindowFrameLoop::~WindowFrameLoop() {
+    Finish();
+}
+
+bool WindowFrameLoop::RunFrame() {
+    Parts& p = *parts_;
+    if (p.finished) return false;
+    if (p.wasPaused) {
+        p.last = SDL_GetPerformanceCounter();
+        p.wasPaused = false;
     }
-    FinishArtCache(artCache, engine.log());
-    game.Quit();
-    return screenshot && !saved ? 1 : 0;
+    if (!p.input->PollEvents()) return false;
+    p.frameStart = SDL_GetPerformanceCounter();
+    if (p.input->paused() && !p.screenshot) {
+        // In the background (a hidden or minimised window too) nothing runs and nothing is drawn.
+        p.wasPaused = true;
+        p.frameSeconds = 0.05;
+        return true;
+    }
+    const double dt = static_cast<double>(p.frameStart - p.last) /
+                      static_cast<double>(SDL_GetPerformanceFrequency());
+    p.last = p.frameStart;
+    Engine& engine = p.game->engine();
+    // A screenshot shows the same moment of the game however fast the machine draws.
+    p.game->Frame(p.screenshot ? kFrameSeconds : dt);
+    if (engine.QuitRequested()) return false;
+    if (p.input->exposures() != p.exposures) {
+        p.exposures = p.input->exposures();
+        p.renderer->Invalidate();
+    }
+    BuildDrawLists(engine, p.lists);
+    p.renderer->Draw(p.lists);
+    if (!p.firstFrameLogged) {
+        p.firstFrameLogged = true;
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - p.options.startedAt);
+        engine.log().Info("farmgame: first frame drawn " + std::to_string(ms.count()) +
+                          " ms after start");
+    }
+    if (p.artCache.ended()) FinishArtCache(p.artCache, engine.log());
+    if (p.screenshot && ++p.frames >= p.options.screenshotFrames) {
+        p.saved = p.renderer->SaveScreenshot(p.options.screenshotPath);
+        return false;
+    }
+    p.window->Present(p.renderer->damage());
+    // With vsync presenting has already waited most of the frame.
+    p.frameSeconds = p.screenshot ? 0 : kFrameSeconds;
+    return true;
+}
+
+double WindowFrameLoop::SecondsToWait() const {
+    const Parts& p = *parts_;
+    if (p.wasPaused) return p.frameSeconds;  // a pause waits its whole time, as it polls
+    return std::max(0.0, p.frameSeconds - SecondsSince(p.frameStart));
+}
+
+int WindowFrameLoop::Finish() {
+    Parts& p = *parts_;
+    if (p.finished) return p.exitCode;
+    p.finished = true;
+    FinishArtCache(p.artCache, p.game->engine().log());
+    p.game->Quit();
+    p.exitCode = p.screenshot && !p.saved ? 1 : 0;
+    return p.exitCode;
+}
+
+Engine& WindowFrameLoop::engine() {
+    return parts_->game->engine();
+}
+
+int RunWindowed(const WindowOptions& options) {
+    std::unique_ptr<WindowFrameLoop> loop = WindowFrameLoop::Open(options);
+    if (!loop) return 1;
+    while (loop->RunFrame()) {
+        if (const double wait = loop->SecondsToWait(); wait > 0)
+            SDL_Delay(static_cast<Uint32>(wait * 1000));
+    }
+    return loop->Finish();
 }
 
 }  // namespace farm

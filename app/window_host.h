@@ -2,11 +2,14 @@
 // Plays the game in an SDL window: events in, frames, drawing, presenting, until asked to quit.
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "backends/sdl/renderer_choice.h"
 
 namespace farm {
+
+class Engine;
 
 struct WindowOptions {
     std::filesystem::path dataDir;  ///< empty: the desktop's default data folder
@@ -25,7 +28,37 @@ struct WindowOptions {
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 };
 
-/// Returns the process exit code: 0, or 1 when no window opens or the screenshot is not saved.
+/// The windowed game between two frames. One call runs one frame, so the loop around it is the
+/// host's: the desktop's below sleeps out the frame, a browser calls it once per animation frame.
+class WindowFrameLoop {
+  public:
+    /// Opens the window and starts the game; nullptr when no window opens.
+    static std::unique_ptr<WindowFrameLoop> Open(const WindowOptions& options);
+    ~WindowFrameLoop();  ///< finishes, if the host has not
+    WindowFrameLoop(const WindowFrameLoop&) = delete;
+    WindowFrameLoop& operator=(const WindowFrameLoop&) = delete;
+
+    /// Events in, then (unless in the background) a frame of the game, drawn and presented.
+    /// False once the game is over: quit was asked, or the screenshot was taken.
+    bool RunFrame();
+    /// What is left of the frame just run, for a host that paces its own loop: the rest of a
+    /// 60 Hz frame, 50 ms while in the background (a hidden or minimised window too); none for a
+    /// screenshot, which runs as fast as it draws.
+    double SecondsToWait() const;
+    /// Lets the art cache's writes end, then the quit hooks and the final flush. Returns the
+    /// exit code: 0, or 1 when the screenshot was not saved. Once; later calls repeat it.
+    int Finish();
+    /// The game's engine (a host's own hooks, tests).
+    Engine& engine();
+
+  private:
+    struct Parts;
+    explicit WindowFrameLoop(std::unique_ptr<Parts> parts);
+    std::unique_ptr<Parts> parts_;
+};
+
+/// The desktop's loop. Returns the process exit code: 0, or 1 when no window opens or the
+/// screenshot is not saved.
 int RunWindowed(const WindowOptions& options);
 
 }  // namespace farm
