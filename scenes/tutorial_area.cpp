@@ -16,6 +16,7 @@
 #include "tutorial/tutorial_hole_overlay.h"
 #include "tutorial/universal_tutorial_2d.h"
 #include "tutorial/universal_tutorial_approach_detector.h"
+#include "tutorial/universal_tutorial_pointer_guide.h"
 
 namespace farm {
 
@@ -29,7 +30,8 @@ constexpr Vec2 kFormSize{1240, 200};  // low enough to keep clear of the shop's 
 constexpr float kFormTop = -176;      // just under the top bar
 constexpr Vec2 kActSize{1100, 640};
 constexpr Vec2 kArrowSize{150, 150};
-constexpr Vec2 kArrowPlace{0, 170};  // above the player, who stands in the screen's middle
+constexpr Vec2 kPanelArrowSize{120, 120};
+constexpr float kDistanceGap = 8;  // canvas units between the arrow and its distance
 constexpr Color kFormColor{0.20f, 0.13f, 0.07f, 1.0f};  // opaque: the farm never shows through
 constexpr Color kActShade{0, 0, 0, 0.6f};
 constexpr Color kSpotlightShade{0, 0, 0, 0.62f};
@@ -190,7 +192,7 @@ GameObject& BuildAct(MainSceneContext& scene, GameObject& root, const char* name
 void BuildPointer(MainSceneContext& scene, GameObject& root, Tutorial& tutorial) {
     Engine& engine = scene.engine;
     GameObject& arrow =
-        MakeUi(engine, "Arrow", root, UiBox::Pinned({0.5f, 0.5f}, kArrowPlace, kArrowSize));
+        MakeUi(engine, "Arrow", root, UiBox::Pinned({0.5f, 0.5f}, {0, 0}, kArrowSize));
     tutorial.arrowContainer = &arrow;
     GameObject& picture =
         MakeUi(engine, "Image", arrow, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
@@ -198,14 +200,68 @@ void BuildPointer(MainSceneContext& scene, GameObject& root, Tutorial& tutorial)
     image.raycastTarget = false;
     image.preserveAspect = true;
     tutorial.arrowImage = &image;
-    GameObject& distance =
-        MakeUi(engine, "Distance", arrow, UiBox::Pinned({0.5f, 0}, {0, -60}, {260, 60}));
-    Text& distanceText = AddText(distance, "", 44, Text::Align::Center, palette::kText);
+    // Beside the arrow, so that it never lies over the player the arrow stands above.
+    GameObject& distance = MakeUi(engine, "Distance", arrow,
+                                  {{1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {kDistanceGap, 0}, {200, 60}});
+    Text& distanceText = AddText(distance, "", 44, Text::Align::Left, palette::kText);
     distanceText.bold = true;
     tutorial.distanceText = &distanceText;
     GameObject& label =
         MakeUi(engine, "TargetLabel", arrow, UiBox::Pinned({0.5f, 1}, {0, 56}, {520, 60}));
     tutorial.targetLabelText = &AddText(label, "", 40, Text::Align::Center, palette::kAmount);
+}
+
+/// The arrow at the control the open step waits for on the open panel.
+GameObject& BuildPanelArrow(MainSceneContext& scene, GameObject& root) {
+    GameObject& arrow = MakeUi(scene.engine, "PanelArrow", root,
+                               UiBox::Pinned({0.5f, 0.5f}, {0, 0}, kPanelArrowSize));
+    Image& image = AddImage(arrow, "pointer", palette::kAmount);
+    image.raycastTarget = false;
+    image.preserveAspect = true;
+    arrow.SetActive(false);
+    return arrow;
+}
+
+/// What the guide keeps the talking form clear of, and the control each step waits for.
+void BuildGuide(MainSceneContext& scene, GameObject& object, Tutorial& tutorial,
+                GameObject& panelArrow) {
+    Engine& engine = scene.engine;
+    auto rectAt = [&engine](const std::string& path) -> RectTransform* {
+        GameObject* o = engine.Find(path);
+        if (!o) engine.log().Error("Tutorial area: no " + path + " for the pointer guide.");
+        return o ? o->GetComponent<RectTransform>() : nullptr;
+    };
+    auto& guide = object.AddComponent<TutorialPointerGuide>();
+    guide.tutorial = &tutorial;
+    guide.player = tutorial.player;
+    if (GameObject* arrow = tutorial.arrowContainer.get())
+        guide.worldPointer = arrow->GetComponent<RectTransform>();
+    guide.panelArrow = panelArrow.GetComponent<RectTransform>();
+    // Top first, as they are drawn.
+    for (const char* name : {"SawPanel", "VoiceRecordPanel", "AnimalShopPanel", "BarnPanel",
+                             "TraderPanel", "TractorPanel", "WheatTimerPanel"}) {
+        const std::string path = std::string("Canvas/") + name;
+        GameObject* panel = engine.Find(path);
+        if (!panel) {
+            engine.log().Error("Tutorial area: no " + path + " for the pointer guide.");
+            continue;
+        }
+        guide.panels.push_back({panel, rectAt(path + "/CloseButton")});
+    }
+    auto ask = [&](const char* step, const char* panel,
+                   std::initializer_list<const char*> controls) {
+        TutorialPointerGuide::Ask a;
+        a.stepId = step;
+        a.panel = engine.Find(std::string("Canvas/") + panel);
+        for (const char* c : controls)
+            if (RectTransform* rect = rectAt(std::string("Canvas/") + panel + "/" + c))
+                a.controls.emplace_back(rect);
+        guide.asks.push_back(std::move(a));
+    };
+    ask("SellWheat", "TraderPanel", {"Sell/Button"});
+    // The confirmation shows once there is a take; before it, the microphone.
+    ask("RecordAnimal", "VoiceRecordPanel", {"objectAgree/ConfirmButton", "RecordButton"});
+    ask("BuyAnimal", "AnimalShopPanel", {"Select/Card/BuyButton"});
 }
 
 /// The shade with a hole over the shop's buy button; shown by the cues while the purchase step
@@ -299,6 +355,7 @@ void BuildTutorialArea(MainSceneContext& scene) {
         tutorial);
 
     PlaceDetectors(scene, tutorial);
+    BuildGuide(scene, object, tutorial, BuildPanelArrow(scene, root));
 
     auto& cues = object.AddComponent<TutorialCues>();
     cues.tutorial = &tutorial;

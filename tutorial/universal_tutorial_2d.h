@@ -124,6 +124,9 @@ class UniversalTutorial2D : public Component {
     void CompleteCurrentStep();
     void CompleteStepById(std::string stepId);
     bool IsCurrentStepId(std::string stepId) const;
+    /// While held back (a panel covers the farm) the arrow stays hidden whatever the step; it
+    /// shows again at the next arrow update after the release.
+    void HoldArrowBack(bool held);
     void AdvanceTutorialActs();
     void ShowTutorialActs();
     void HideTutorialActs();
@@ -138,6 +141,7 @@ class UniversalTutorial2D : public Component {
     bool isTutorialRunning() const { return _isTutorialRunning; }
     bool isTyping() const { return _isTyping; }
     bool isWaitingForEvent() const { return _isWaitingForEvent; }
+    bool arrowHeldBack() const { return _arrowHeldBack; }
     bool introActsCompleted() const { return _introActsCompleted; }
     TutorialActsStage tutorialActsStage() const { return _tutorialActsStage; }
     GameLanguage currentLanguage() const { return _currentLanguage; }
@@ -210,6 +214,7 @@ class UniversalTutorial2D : public Component {
     bool _isTutorialRunning = false;
     bool _isTyping = false;
     bool _isWaitingForEvent = false;
+    bool _arrowHeldBack = false;
     bool _introActsCompleted = false;
     RoutineId _typingRoutine = 0;
     int _typingTotal = 0;  ///< characters the running routine types up to

@@ -63,13 +63,19 @@ void UniversalTutorial2D::SetArrowVisible(bool visible) {
         if (arrow->activeSelf() != visible) arrow->SetActive(visible);
 }
 
+void UniversalTutorial2D::HoldArrowBack(bool held) {
+    if (_arrowHeldBack == held) return;
+    _arrowHeldBack = held;
+    if (held) SetArrowVisible(false);
+}
+
 void UniversalTutorial2D::UpdateArrow() {
     const TutorialStep* step = OpenStep();
     const GameObject* playerObject = player.get();
     const GameObject* form = talkingForm.get();
     const bool shown = _isTutorialRunning && _tutorialActsStage == TutorialActsStage::None &&
                        step && playerObject && step->target.get() &&
-                       !(form && form->activeInHierarchy());
+                       !(form && form->activeInHierarchy()) && !_arrowHeldBack;
     SetArrowVisible(shown);
     if (!shown) return;
     const Vec3 from = playerObject->position();
