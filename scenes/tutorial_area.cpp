@@ -207,7 +207,7 @@ void BuildPointer(MainSceneContext& scene, GameObject& root, Tutorial& tutorial)
     distanceText.bold = true;
     tutorial.distanceText = &distanceText;
     GameObject& label =
-        MakeUi(engine, "TargetLabel", arrow, UiBox::Pinned({0.5f, 1}, {0, 56}, {520, 60}));
+        MakeUi(engine, "TargetLabel", arrow, UiBox::Pinned({0.5f, 1}, {0, 56}, {360, 60}));
     tutorial.targetLabelText = &AddText(label, "", 40, Text::Align::Center, palette::kAmount);
 }
 

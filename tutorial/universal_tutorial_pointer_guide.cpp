@@ -13,6 +13,8 @@ namespace {
 
 /// Form sizes tried when no place of its own size is clear, largest first.
 constexpr float kFormScales[] = {1.0f, 0.8f, 0.65f, 0.5f};
+/// Degrees of the arrow's turn to point down (negative) or up.
+constexpr float kDown = 89.5f;
 
 float OverlapArea(const Rect& a, const Rect& b) {
     const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
@@ -76,39 +78,59 @@ Vec2 TutorialPointerGuide::PointerPlace(Rect screen, Vec2 head, Vec2 feet, Vec2 
 }
 
 TutorialPointerGuide::ArrowPlace TutorialPointerGuide::ArrowBeside(Rect screen, Rect control,
-                                                                   Vec2 arrow, float margin) {
-    const float x = std::clamp(control.x + control.width / 2, screen.x + arrow.x / 2,
-                               screen.x + screen.width - arrow.x / 2);
-    const float above = control.y + control.height + margin + arrow.y / 2;
-    if (above + arrow.y / 2 <= screen.y + screen.height) return {{x, above}, -90};
-    return {{x, control.y - margin - arrow.y / 2}, 90};
+                                                                   Vec2 arrow, float margin,
+                                                                   std::span<const Rect> others) {
+    const Vec2 c = control.Center();
+    const float x = std::clamp(c.x, screen.x + arrow.x / 2, screen.x + screen.width - arrow.x / 2);
+    // Not a quarter turn exactly: SDL's software renderer draws a textured quad that lands on the
+    // pixel axes as a plain upright copy, so the arrow would point sideways.
+    const std::array<ArrowPlace, 4> places{{
+        {{control.x - margin - arrow.x / 2, c.y}, 0},
+        {{control.x + control.width + margin + arrow.x / 2, c.y}, 180},
+        {{x, control.y + control.height + margin + arrow.y / 2}, -kDown},
+        {{x, control.y - margin - arrow.y / 2}, kDown},
+    }};
+    auto box = [&](const ArrowPlace& p) {
+        return Rect{p.centre.x - arrow.x / 2, p.centre.y - arrow.y / 2, arrow.x, arrow.y};
+    };
+    const ArrowPlace* firstInside = nullptr;
+    for (const ArrowPlace& p : places) {
+        const Rect r = box(p);
+        if (!Inside(r, screen)) continue;
+        if (!firstInside) firstInside = &p;
+        if (std::none_of(others.begin(), others.end(),
+                         [&](const Rect& o) { return Overlaps(r, o); }))
+            return p;
+    }
+    return firstInside ? *firstInside : places[2];
 }
 
 Rect TutorialPointerGuide::PlaceForm(Rect screen, Rect home, Rect panel,
                                      std::span<const Rect> keepClear, float margin) {
     if (!Overlaps(home, panel)) return home;
-    auto clearOf = [&](const Rect& r, bool wholePanel) {
-        if (wholePanel) return !Overlaps(r, panel);
-        return std::none_of(keepClear.begin(), keepClear.end(),
-                            [&](const Rect& k) { return Overlaps(r, k); });
+    auto covered = [&](const Rect& r) {
+        float area = 0;
+        for (const Rect& k : keepClear) area += OverlapArea(r, k);
+        return area;
     };
-    for (bool wholePanel : {true, false})
-        for (float scale : kFormScales)
-            for (const Rect& r :
-                 Places(screen, home, {home.width * scale, home.height * scale}, margin))
-                if (Inside(r, screen) && clearOf(r, wholePanel)) return r;
-    // Nothing is clear: the smallest place that covers least of what has to stay in reach.
-    const float scale = kFormScales[std::size(kFormScales) - 1];
+    // Off the panel at the largest size that fits; else clear of what has to stay in reach and
+    // over as little of the rest of the panel as can be; else covering the least of those.
     Rect best = home;
-    float least = std::numeric_limits<float>::infinity();
-    for (const Rect& r : Places(screen, home, {home.width * scale, home.height * scale}, margin)) {
-        float covered = 0;
-        for (const Rect& k : keepClear) covered += OverlapArea(r, k);
-        if (covered < least) {
-            least = covered;
-            best = r;
+    float bestKept = std::numeric_limits<float>::infinity();
+    float bestPanel = std::numeric_limits<float>::infinity();
+    for (float scale : kFormScales)
+        for (const Rect& r :
+             Places(screen, home, {home.width * scale, home.height * scale}, margin)) {
+            if (!Inside(r, screen)) continue;
+            const float onPanel = OverlapArea(r, panel);
+            if (onPanel <= 0) return r;
+            const float kept = covered(r);
+            if (kept < bestKept || (kept == bestKept && onPanel < bestPanel)) {
+                best = r;
+                bestKept = kept;
+                bestPanel = onPanel;
+            }
         }
-    }
     return best;
 }
 
@@ -143,12 +165,13 @@ void TutorialPointerGuide::LateUpdate() {
     const Panel* open = OpenEntry();
     RectTransform* control = open ? AskedControl() : nullptr;
     PlaceWorldPointer(open != nullptr);
-    PlacePanelArrow(control);
+    PlacePanelArrow(open, control);
     PlaceTalkingForm(open, control);
 }
 
 void TutorialPointerGuide::PlaceWorldPointer(bool panelOpen) {
-    if (UniversalTutorial2D* t = tutorial.get()) t->HoldArrowBack(panelOpen);
+    UniversalTutorial2D* t = tutorial.get();
+    if (t) t->HoldArrowBack(panelOpen);
     RectTransform* pointer = worldPointer.get();
     const GameObject* who = player.get();
     Camera* camera = Camera::Main(engine());
@@ -157,12 +180,12 @@ void TutorialPointerGuide::PlaceWorldPointer(bool panelOpen) {
     const Vec3 feet = who->position();
     const Vec2 head = camera->WorldToScreenPoint(feet + headOffset).xy();
     const Vec2 under = camera->WorldToScreenPoint(feet + feetOffset).xy();
-    // The arrow's square with its distance and caption, as far as they show (the turning art
-    // would make the box wobble).
+    // The arrow's square with its distance beside it (the turning art would make the box
+    // wobble); the caption over them keeps inside the screen on its own.
     Rect box = pointer->ScreenRect();
-    for (const auto& child : pointer->gameObject().children())
-        if (const RectTransform* part = child->GetComponent<RectTransform>();
-            part && child->activeSelf() && child->GetComponent<Text>()) {
+    if (const Text* distance = t ? t->distanceText.get() : nullptr;
+        distance && distance->gameObject().activeSelf())
+        if (const RectTransform* part = distance->GetComponent<RectTransform>()) {
             const Rect r = part->ScreenRect();
             const float x1 = std::max(box.x + box.width, r.x + r.width);
             const float y1 = std::max(box.y + box.height, r.y + r.height);
@@ -171,24 +194,58 @@ void TutorialPointerGuide::PlaceWorldPointer(bool panelOpen) {
             box.width = x1 - box.x;
             box.height = y1 - box.y;
         }
-    const Vec2 centre =
-        PointerPlace({0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)},
-                     head, under, {box.width, box.height});
+    const Rect screenBox{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    Text* caption = t ? t->targetLabelText.get() : nullptr;
+    RectTransform* captionRect = caption ? caption->GetComponent<RectTransform>() : nullptr;
+    if (captionRect) {
+        if (!_captionHomeTaken) {
+            _captionHome = captionRect->anchoredPosition;
+            _captionHomeTaken = true;
+        }
+        captionRect->anchoredPosition = _captionHome;
+        // Room for the caption over the arrow: the arrow goes under the feet sooner.
+        const float over =
+            captionRect->ScreenRect().y + captionRect->ScreenRect().height - (box.y + box.height);
+        if (over > 0) box.height += over;
+    }
+    const Vec2 centre = PointerPlace(screenBox, head, under, {box.width, box.height});
     pointer->SetScreenPosition(pointer->ScreenPosition() + (centre - box.Center()));
+    if (captionRect && caption->gameObject().activeSelf()) {
+        const Rect r = captionRect->ScreenRect();
+        const float width = std::min(r.width, screenBox.width);
+        const float x = std::clamp(r.x, 0.0f, screenBox.width - width);
+        if (x != r.x)
+            captionRect->SetScreenPosition(captionRect->ScreenPosition() + Vec2{x - r.x, 0});
+    }
 }
 
-void TutorialPointerGuide::PlacePanelArrow(RectTransform* control) {
+void TutorialPointerGuide::PlacePanelArrow(const Panel* open, RectTransform* control) {
     RectTransform* arrow = panelArrow.get();
     if (!arrow) return;
     SetShown(arrow->gameObject(), control != nullptr);
-    if (!control) return;
+    if (!control || !open || !open->panel.get()) return;
+    // The panel's other controls, so that the arrow lies beside the asked one, not over another.
+    std::array<Rect, kMaxOthers> others{};
+    size_t count = 0;
+    std::array<const GameObject*, kMaxOthers> stack{};
+    size_t depth = 0;
+    stack[depth++] = open->panel.get();
+    while (depth > 0) {
+        const GameObject* o = stack[--depth];
+        if (o == &control->gameObject() || !o->activeInHierarchy()) continue;
+        if (o->GetComponent<Button>() || o->GetComponent<InputField>())
+            if (const RectTransform* r = o->GetComponent<RectTransform>(); r && count < kMaxOthers)
+                others[count++] = r->ScreenRect();
+        for (const auto& child : o->children())
+            if (depth < kMaxOthers) stack[depth++] = child.get();
+    }
     const Screen& screen = engine().Get<Screen>();
     const Rect box = arrow->ScreenRect();
     // The box of a turned arrow is square enough that its larger side stands for both.
     const float side = std::max(box.width, box.height);
-    const ArrowPlace place =
-        ArrowBeside({0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)},
-                    control->ScreenRect(), {side, side}, margin);
+    const ArrowPlace place = ArrowBeside(
+        {0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)},
+        control->ScreenRect(), {side, side}, margin, std::span<const Rect>(others.data(), count));
     arrow->gameObject().SetLocalRotation(Quat::FromEulerZ(place.angle));
     arrow->SetScreenPosition(arrow->ScreenPosition() +
                              (place.centre - arrow->ScreenRect().Center()));

@@ -57,12 +57,15 @@ class TutorialPointerGuide : public Component {
     /// The world pointer's centre (screen pixels) for a box of `box` pixels: above `head`, or
     /// under `feet` when the screen's top leaves no room; always inside `screen`.
     static Vec2 PointerPlace(Rect screen, Vec2 head, Vec2 feet, Vec2 box);
-    /// The panel arrow beside `control`: over it pointing down, else under it pointing up.
-    static ArrowPlace ArrowBeside(Rect screen, Rect control, Vec2 arrow, float margin);
-    /// The talking form's screen rectangle: `home` when it keeps clear of `panel`, else the first
-    /// place (top or bottom, centred or in a corner, at full size then smaller) that keeps clear
-    /// of `panel`, then of every rectangle of `keepClear`; the least overlapping smallest place
-    /// when none does.
+    /// The panel arrow beside `control` pointing at it: on its left, else its right, else over it,
+    /// else under it, the first inside `screen` that covers none of `others` (the panel's other
+    /// controls), else the first inside.
+    static ArrowPlace ArrowBeside(Rect screen, Rect control, Vec2 arrow, float margin,
+                                  std::span<const Rect> others = {});
+    /// The talking form's screen rectangle: `home` when it keeps clear of `panel`; else, of the
+    /// places tried (where it lives, mirrored to the bottom, the four corners; at full size, then
+    /// smaller), the first off the panel, else the one covering least of `keepClear` and then
+    /// least of the panel.
     static Rect PlaceForm(Rect screen, Rect home, Rect panel, std::span<const Rect> keepClear,
                           float margin);
     static bool Overlaps(const Rect& a, const Rect& b);
@@ -76,11 +79,14 @@ class TutorialPointerGuide : public Component {
 
   private:
     void PlaceWorldPointer(bool panelOpen);
-    void PlacePanelArrow(RectTransform* control);
+    static constexpr size_t kMaxOthers = 64;
+    void PlacePanelArrow(const Panel* open, RectTransform* control);
     void PlaceTalkingForm(const Panel* open, RectTransform* control);
     void RestoreForm(RectTransform& form);
     const Panel* OpenEntry() const;
 
+    bool _captionHomeTaken = false;
+    Vec2 _captionHome;  ///< the caption's own place over the arrow
     bool _formMoved = false;
     Vec2 _formHome;     ///< the form's own anchored position, kept while it is moved
     Vec2 _formWritten;  ///< what was last written there, to notice another writer
