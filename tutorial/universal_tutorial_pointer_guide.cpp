@@ -11,8 +11,9 @@ namespace farm {
 
 namespace {
 
-/// Form sizes tried when no place of its own size is clear, largest first.
-constexpr float kFormScales[] = {1.0f, 0.8f, 0.65f, 0.5f};
+/// Form sizes tried when no place of its own size is clear, largest first; the smallest keeps
+/// its hint (28 units) at the game's smallest font (20).
+constexpr float kFormScales[] = {1.0f, 0.86f, 0.72f};
 /// Degrees of the arrow's turn to point down (negative) or up.
 constexpr float kDown = 89.5f;
 
