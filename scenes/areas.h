@@ -72,5 +72,8 @@ void BuildDecorations(MainSceneContext& scene);
 /// "ScreenLayout" on the canvas: the controls' places on narrow (portrait) windows. Last, once
 /// every control it moves is built.
 void BuildScreenFit(MainSceneContext& scene);
+/// Every label on the canvas that no layout of its own sizes shrinks its font to fit its box
+/// (button captions keep a margin from the sides); after every area has built its labels.
+void BuildTextFit(MainSceneContext& scene);
 
 }  // namespace farm

@@ -31,6 +31,7 @@ void BuildMainScene(Engine& engine) {
     BuildEffectsArea(scene);
     BuildServicesArea(scene);
     BuildScreenFit(scene);
+    BuildTextFit(scene);
 }
 
 }  // namespace farm

@@ -33,7 +33,7 @@ constexpr Color kLabelBacking{0.27f, 0.18f, 0.10f, 0.55f};
 // boost indicator at its right end, the skip button at the bottom.
 constexpr Vec2 kPanelSize{860, 600};
 constexpr float kTitleHeight = 70;
-constexpr Vec2 kPictureSize{220, 220};
+constexpr Vec2 kPictureSize{180, 180};  // clear of the title above and the hint below
 constexpr int kSegmentCount = 10;
 constexpr Vec2 kSegmentSize{48, 90};
 constexpr float kSegmentPitch = 58;

@@ -109,7 +109,7 @@ void BuildBranch(MainSceneContext& scene, GameObject& panel, TractorUpgradeSyste
 
     TractorUpgradeSystem::Upgrade* upgrade = tractor.UpgradeOfType(type);
     upgrade->levelText =
-        &BuildLabel(engine, row, "Level", UiBox::Pinned({0, 1}, {270, -8}, {160, 50}), 32);
+        &BuildLabel(engine, row, "Level", UiBox::Pinned({0, 1}, {270, -8}, {126, 50}), 32);
     upgrade->fillImage = &BuildBar(engine, row, "Bar", UiBox::Pinned({0, 0}, {20, 14}, {370, 30}));
 
     GameObject& coin = MakeUi(engine, "Coin", row, UiBox::Pinned({0, 0.5f}, {404, 0}, {48, 48}));

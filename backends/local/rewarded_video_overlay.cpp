@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "backends/local/local_ads.h"
+#include "ui/shrink_to_fit.h"
 
 namespace farm {
 
@@ -53,6 +54,7 @@ RewardedVideoOverlay& RewardedVideoOverlay::Create(Engine& engine, LocalAds& ads
     titleText.text = TitleFor(engine.system().SystemLanguage());
     titleText.fontSize = 72;
     titleText.bold = true;
+    title.AddComponent<ShrinkToFit>();  // two lines would run into the countdown
 
     GameObject& count = MakeRect(engine, "Countdown", root, {0.5f, 0.5f}, {0, 0}, {600, 220});
     Text& countText = count.AddComponent<Text>();

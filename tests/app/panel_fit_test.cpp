@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "tests/app/app_fixture.h"
+#include "tests/app/panel_cases.h"
 
 #include "platform/ui.h"
 
@@ -18,61 +19,8 @@ constexpr float kSmallestFont = 20;
 /// Float noise of the layout, in pixels.
 constexpr float kTolerance = 0.5f;
 
-const char* const kTutorialDone =
-    R"({"UniversalTutorial2D.StartSetupDone": {"int": 1},
-        "UniversalTutorial2D.IntroActsCompleted": {"int": 1},
-        "UniversalTutorial2D.CompletedSteps": {"string": "{\"ids\":[\"StartScene\",\"WalkToPlots\",\"HarvestingWheat\",\"WalkToTrader\",\"SellWheat\",\"PlantWheat\",\"BuyAnimal\",\"RecordAnimal\",\"TutorialDone\"]}"}})";
-
-struct ScreenSize {
-    int width, height;
-};
 const ScreenSize kSizes[] = {{360, 800},   {450, 975},  {562, 1000},  {720, 1600},
                              {1080, 2400}, {1280, 720}, {2400, 1080}, {2560, 1440}};
-
-struct PanelCase {
-    const char* name;
-    const char* open;  ///< steps, as JSON, that open it on a finished tutorial's farm
-    const char* panel;
-    const char* close;
-};
-
-const PanelCase kPanels[] = {
-    {"trader", R"([{"call": "Interactable2D.Interact", "object": "World/TraderStall"}])",
-     "Canvas/TraderPanel", "Canvas/TraderPanel/CloseButton"},
-    {"tractor", R"([{"call": "Interactable2D.Interact", "object": "World/Tractor"}])",
-     "Canvas/TractorPanel", "Canvas/TractorPanel/CloseButton"},
-    {"shop", R"([{"call": "Interactable2D.Interact", "object": "World/Shop"}])",
-     "Canvas/AnimalShopPanel", "Canvas/AnimalShopPanel/CloseButton"},
-    {"shop info",
-     R"([{"call": "Interactable2D.Interact", "object": "World/Shop"},
-         {"click": "Canvas/AnimalShopPanel/InfoButton"}])",
-     "Canvas/AnimalShopPanel/Info", "Canvas/AnimalShopPanel/Info/BackButton"},
-    {"record",
-     R"([{"call": "CurrencyStorage.AddMoney", "args": [1000]},
-         {"call": "CurrencyStorage.AddWheat", "args": [1000]},
-         {"call": "Interactable2D.Interact", "object": "World/Shop"},
-         {"click": "Canvas/AnimalShopPanel/Select/Card/BuyButton"}])",
-     "Canvas/VoiceRecordPanel", "Canvas/VoiceRecordPanel/CloseButton"},
-    {"barn", R"([{"call": "Interactable2D.Interact", "object": "World/Barn"}])", "Canvas/BarnPanel",
-     "Canvas/BarnPanel/CloseButton"},
-    {"saw",
-     R"([{"call": "Interactable2D.Interact", "object": "World/Barn"},
-         {"click": "Canvas/BarnPanel/RepairButton"}])",
-     "Canvas/SawPanel", "Canvas/SawPanel/CloseButton"},
-    {"wheat timer",
-     R"([{"call": "CurrencyStorage.AddMoney", "args": [20]},
-         {"call": "WheatPlotsSystem.Interact", "args": [3]},
-         {"call": "WheatPlotsSystem.OpenSelectedWheatTimer"}])",
-     "Canvas/WheatTimerPanel", "Canvas/WheatTimerPanel/CloseButton"},
-    {"video", R"([{"click": "Canvas/TopBar/Money/RewardButton"}, {"frames": 2}])", "RewardedVideo",
-     "RewardedVideo/CloseButton"},
-    {"error notice", R"([{"call": "ErrorUI.ShowError", "args": ["Could not reach the server"]}])",
-     "Canvas/Status/Check/Error", "Canvas/Status/Check/Error/OkButton"},
-    {"congratulation notice", R"([{"call": "ErrorUI.ShowCongratulation"}])",
-     "Canvas/Status/Check/Congratulation", "Canvas/Status/Check/Congratulation/OkButton"},
-    {"update notice", R"([{"call": "ErrorUI.ShowUpdate"}])", "Canvas/Status/Check/Update",
-     "Canvas/Status/Check/Update/OkButton"},
-};
 
 std::string Describe(const Rect& r) {
     std::ostringstream s;
