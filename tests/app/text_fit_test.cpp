@@ -234,18 +234,27 @@ TEST_F(TextFit, EveryPanelsLabelsFitInEveryLanguage) {
         }
 }
 
-TEST_F(TextFit, TheShopsRecordAgainButtonFitsInEveryLanguage) {
+// An owned animal's card offers to record it again; a finished recording shows the recorder's
+// confirm button.
+TEST_F(TextFit, TheShopAndTheRecorderOfAnOwnedAnimalFitInEveryLanguage) {
     for (const char* language : {"en", "es", "pt"})
         for (ScreenSize size : kSizes) {
             const std::string at = std::string(language) + " " + std::to_string(size.width) + "x" +
                                    std::to_string(size.height);
             StartAt(size, language, true, true);
             std::string why;
-            ASSERT_TRUE(RunAll(
-                Json::parse(R"([{"call": "Interactable2D.Interact", "object": "World/Shop"}])"),
-                why))
+            ASSERT_TRUE(RunAll(Json::parse(R"([{"mic": "silence"},
+                {"call": "Interactable2D.Interact", "object": "World/Shop"}])"),
+                               why))
                 << at << ": " << why;
             ExpectTextsFit(at + " shop", "Canvas/AnimalShopPanel");
+            ASSERT_TRUE(RunAll(Json::parse(R"([
+                {"click": "Canvas/AnimalShopPanel/Select/Card/BuyButton"},
+                {"click": "Canvas/VoiceRecordPanel/RecordButton"}, {"seconds": 3.2}])"),
+                               why))
+                << at << ": " << why;
+            ASSERT_TRUE(Active("Canvas/VoiceRecordPanel/objectAgree")) << at;
+            ExpectTextsFit(at + " recorded", "Canvas/VoiceRecordPanel");
         }
 }
 
