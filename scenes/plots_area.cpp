@@ -1,15 +1,20 @@
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/currency_storage.h"
 #include "farm/tractor_upgrade_system.h"
 #include "farm/wheat_plots_system.h"
+#include "platform/numbers.h"
 #include "scenes/areas.h"
 #include "scenes/farm_layout.h"
 #include "scenes/farm_objects.h"
 #include "scenes/texts.h"
 #include "scenes/ui_build.h"
 #include "scenes/wiring.h"
+#include "ui/floating_fade_spawner.h"
 #include "ui/follow_world_point.h"
+#include "ui/place_after_text.h"
 #include "world/interactable_2d.h"
 #include "world/y_sort.h"
 
@@ -28,6 +33,17 @@ constexpr Vec2 kLabelSize{320, 70};
 constexpr float kLabelLift = -0.2f;  // world units below the plot's centre
 constexpr int kWorldLabelsOrder = -10;
 constexpr Color kLabelBacking{0.27f, 0.18f, 0.10f, 0.55f};
+constexpr float kCoinSize = 40;
+constexpr float kCoinGap = 8;
+
+// "+N" wheat at a harvest and "-price" at a planting rise from the plot and fade, drawn over the
+// plot labels and under the panels.
+constexpr const char* kFloatTemplatesPath = "PlotFloatTemplates";
+constexpr Vec2 kFloatBox{220, 64};
+constexpr float kFloatIconSize = 52;
+constexpr Vec3 kFloatStart{0, 0.5f, 0};
+constexpr float kFloatRise = -1.2f;  // world units: the text rises as it fades
+constexpr float kFloatSeconds = 1.1f;
 
 // The timer panel: the plot's picture and its time side by side, the meter under them with the
 // boost indicator at its right end, the skip button at the bottom.
@@ -105,17 +121,102 @@ PlotView BuildPlot(Engine& engine, GameObject& labels, size_t index) {
     view.plantPrice = kPlantPrice;
     view.growSeconds = kGrowSeconds;
 
-    GameObject& over = MakeUi(engine, name, labels, UiBox::Pinned({0, 0}, {0, 0}, kLabelSize));
+    // Centred on the plot: the follower places the label's pivot on the plot's point.
+    GameObject& over =
+        MakeUi(engine, name, labels, {{0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, kLabelSize});
     // A dark backing keeps the label readable over ripe wheat, and is the plot's tap target.
     AddImage(over, "panel", kLabelBacking);
     over.AddComponent<Button>();
     auto& follow = over.AddComponent<FollowWorldPoint>();
     follow.target = Ref<GameObject>(&plot);
     follow.offset = {0, kLabelLift, 0};
-    view.plantText = &BuildPlotLabel(engine, over, "PlantText", palette::kText);
+    Text& plant = BuildPlotLabel(engine, over, "PlantText", palette::kText);
+    view.plantText = &plant;
+    // The price's coin follows the text; the text gives up the coin's room on its right so that
+    // text and coin together stay centred on the plot.
+    RectTransform& plantRect = *plant.gameObject().GetComponent<RectTransform>();
+    plantRect.sizeDelta.x = -(kCoinSize + kCoinGap);
+    plantRect.anchoredPosition.x = -(kCoinSize + kCoinGap) / 2;
+    GameObject& coin = MakeUi(engine, "Coin", plant.gameObject(),
+                              UiBox::Pinned({0, 0.5f}, {0, 0}, {kCoinSize, kCoinSize}));
+    Image& coinImage = AddImage(coin, "coin");
+    coinImage.raycastTarget = false;
+    coinImage.preserveAspect = true;
+    auto& after = coin.AddComponent<PlaceAfterText>();
+    after.label = &plant;
+    after.gap = kCoinGap;
     view.timerText = &BuildPlotLabel(engine, over, "TimerText", palette::kAmount);
     view.collectText = &BuildPlotLabel(engine, over, "CollectText", palette::kAmount);
     return view;
+}
+
+/// A floating text the plots' spawners clone: a figure with its icon after it.
+GameObject& BuildFloatTemplate(Engine& engine, GameObject& templates, const char* name,
+                               const char* iconSprite, Color color) {
+    GameObject& holder = engine.CreateObject(name, &templates);
+    holder.AddComponent<Canvas>().sortingOrder = kWorldLabelsOrder + 1;
+    GameObject& element =
+        MakeUi(engine, "Text", holder, UiBox::Pinned({0.5f, 0.5f}, {0, 0}, kFloatBox));
+    Text& text = AddText(element, "+0", 46, Text::Align::Center, color);
+    text.bold = true;
+    text.wrap = false;
+    element.AddComponent<FollowWorldPoint>();
+    GameObject& icon = MakeUi(engine, "Icon", element,
+                              UiBox::Pinned({0, 0.5f}, {0, 0}, {kFloatIconSize, kFloatIconSize}));
+    Image& image = AddImage(icon, iconSprite);
+    image.raycastTarget = false;
+    image.preserveAspect = true;
+    auto& after = icon.AddComponent<PlaceAfterText>();
+    after.label = &text;
+    after.gap = 6;
+    return holder;
+}
+
+FloatingFadeSpawner& BuildFloatSpawner(Engine& engine, GameObject& plot, const char* name,
+                                       GameObject& prefab, GameObject& parent) {
+    GameObject& point = engine.CreateObject(name, &plot);
+    point.SetLocalPosition(kFloatStart);
+    auto& spawner = point.AddComponent<FloatingFadeSpawner>();
+    spawner.prefab = &prefab;
+    spawner.parent = &parent;
+    spawner.moveDistance = kFloatRise;
+    spawner.duration = kFloatSeconds;
+    return spawner;
+}
+
+/// The plot's own feedback: the harvest's wheat and the planting's price float up from it.
+void WireFloatingTexts(Engine& engine, WheatPlotsSystem& plots, GameObject& plotsObject) {
+    GameObject& templates = engine.CreateObject(kFloatTemplatesPath);
+    templates.SetActive(false);
+    GameObject& harvest =
+        BuildFloatTemplate(engine, templates, "HarvestText", "wheat", palette::kAmount);
+    GameObject& planting =
+        BuildFloatTemplate(engine, templates, "PlantCostText", "coin", palette::kText);
+    std::vector<Ref<FloatingFadeSpawner>> gains, costs;
+    for (size_t i = 0; i < farm_layout::kPlots.size(); ++i) {
+        GameObject* plot = plotsObject.Find("Plot" + std::to_string(i + 1));
+        if (!plot) return;
+        gains.emplace_back(
+            &BuildFloatSpawner(engine, *plot, "HarvestSpawner", harvest, plotsObject));
+        costs.emplace_back(
+            &BuildFloatSpawner(engine, *plot, "PlantCostSpawner", planting, plotsObject));
+    }
+    auto spawnAt = [](const std::vector<Ref<FloatingFadeSpawner>>& spawners, int index,
+                      std::string text) {
+        if (index < 0 || static_cast<size_t>(index) >= spawners.size()) return;
+        if (FloatingFadeSpawner* s = spawners[static_cast<size_t>(index)].get())
+            s->Spawn(std::move(text));
+    };
+    const Ref<WheatPlotsSystem> system(&plots);
+    plots.Harvested.Add([system, gains, spawnAt](int index) {
+        if (const WheatPlotsSystem* p = system.get())
+            spawnAt(gains, index, "+" + std::to_string(p->GetRewardAmount()));
+    });
+    plots.Planted.Add([system, costs, spawnAt](int index) {
+        if (const WheatPlotsSystem* p = system.get())
+            spawnAt(costs, index,
+                    "\u2212" + std::to_string(RoundToInt(std::max(0.0f, p->GetPlantPrice(index)))));
+    });
 }
 
 Button& BuildButton(Engine& engine, GameObject& parent, const char* name, const UiBox& box,
@@ -244,6 +345,8 @@ void BuildPlotsArea(MainSceneContext& scene) {
                     p->Interact(index);
             });
     }
+
+    WireFloatingTexts(engine, plots, plotsObject);
 
     if (!scene.canvas) {
         engine.log().Error("MainScene: the wheat timer panel needs the canvas; built without it.");
