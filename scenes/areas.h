@@ -56,6 +56,9 @@ void BuildShellArea(MainSceneContext& scene);
 /// The BarnUpgradeSystem on "World/Barn", whose interaction opens the hidden "Canvas/BarnPanel";
 /// the hidden "Canvas/SawPanel" opens from it. After the farm objects.
 void BuildBarnArea(MainSceneContext& scene);
+/// "FeedbackCues": the barn panel's level and the pops at a level, a phase or a purchase.
+/// After the barn, tractor and shop.
+void BuildFeedbackArea(MainSceneContext& scene);
 
 /// "Tutorial" with the step tutorial and its cues, and "Canvas/Tutorial": the talking form, the
 /// two intro acts and the arrow. Last, over every other panel, and after the objects it points at.

@@ -15,6 +15,9 @@ constexpr float kTitleHeight = 80;
 constexpr Vec2 kPictureSize{340, 340};
 constexpr Vec2 kPicturePosition{-300, 30};
 constexpr float kColumnX = 170;
+constexpr Vec2 kLevelSize{340, 60};
+constexpr float kLevelY = kPicturePosition.y - kPictureSize.y / 2 - 40;
+constexpr float kLevelCaptionShare = 0.6f;  ///< of the level row, the rest holds the figure
 constexpr Vec2 kRowSize{480, 90};
 constexpr float kRowTopY = 170;
 constexpr float kRowPitch = 110;
@@ -33,6 +36,9 @@ constexpr Color kUnmet{0.80f, 0.24f, 0.20f, 1};
 
 texts::Translations Title() {
     return {"Barn", "Амбар", "Granero", "Celeiro"};
+}
+texts::Translations LevelCaption() {
+    return {"Level", "Уровень", "Nivel", "Nível"};
 }
 texts::Translations UpgradeCaption() {
     return {"Upgrade", "Улучшить", "Mejorar", "Melhorar"};
@@ -125,6 +131,24 @@ BarnPanel BuildBarnPanel(MainSceneContext& scene, BarnUpgradeSystem& barn) {
     pictureImage.raycastTarget = false;
     pictureImage.preserveAspect = true;
     barn.imgBarn = &pictureImage;
+
+    // "Level 2/3" under the picture: the caption follows the language, the feedback cues the
+    // figure.
+    GameObject& level =
+        MakeUi(engine, "Level", panel,
+               UiBox::Pinned({0.5f, 0.5f}, {kPicturePosition.x, kLevelY}, kLevelSize));
+    GameObject& levelCaption = MakeUi(
+        engine, "Caption", level, {{0, 0}, {kLevelCaptionShare, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    Text& captionText = AddText(levelCaption, "", 40, Text::Align::Right, palette::kText);
+    captionText.bold = true;
+    captionText.wrap = false;
+    texts::AddLocalized(levelCaption, LevelCaption());
+    GameObject& levelFigure = MakeUi(
+        engine, "Figure", level, {{kLevelCaptionShare, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-12, 0}});
+    levelFigure.GetComponent<RectTransform>()->anchoredPosition.x = 16;
+    Text& figure = AddText(levelFigure, "", 40, Text::Align::Left, palette::kAmount);
+    figure.bold = true;
+    figure.wrap = false;
 
     Row money = BuildRow(engine, panel, "MoneyRow", 0, "coin");
     Row wheat = BuildRow(engine, panel, "WheatRow", 1, "wheat");

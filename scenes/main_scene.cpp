@@ -25,6 +25,7 @@ void BuildMainScene(Engine& engine) {
     // The shop joins the recording panel; the shell mutes the panels built before it.
     BuildAnimalShopArea(scene);
     BuildAnimalsArea(scene);
+    BuildFeedbackArea(scene);
     BuildTutorialArea(scene);
     // The status overlay is drawn over everything, the tutorial's form and spotlight included.
     BuildShellArea(scene);

@@ -2,6 +2,7 @@
 // saw through the UI and upgrading from the button, and what a restart keeps.
 #include "barn/barn_upgrade_system.h"
 #include "barn/saw_mini_game.h"
+#include "effects/scale_pop.h"
 #include "platform/input.h"
 #include "scene_fixture.h"
 #include "world/interactable_2d.h"
@@ -174,6 +175,38 @@ TEST_F(BarnAreaTest, DraggingTheSawRepairsTheLevelAndTheButtonUpgradesTheBarn) {
     Launch("en", true);
     EXPECT_EQ(barn().CurrentBarnLevel(), 2);
     EXPECT_EQ(WorldBarnSprite(), "barn_2");
+}
+
+TEST_F(BarnAreaTest, ThePanelShowsTheLevelAndAnUpgradePopsTheBarnOnlyWhenItHappens) {
+    LaunchWith(1000, 1000, 10, 2);
+    OpenSaw();
+    Frames(5);
+    // The level a start brings back is shown, not celebrated.
+    EXPECT_FALSE(component<ScalePop>("World/Barn/Sprite").playing());
+    EXPECT_FALSE(component<ScalePop>("Canvas/BarnPanel/BarnPicture").playing());
+    Click("Canvas/SawPanel/CloseButton");
+    Frames(1);
+    EXPECT_EQ(component<Text>("Canvas/BarnPanel/Level/Figure").text, "2/5");
+    EXPECT_EQ(component<Text>("Canvas/BarnPanel/Level/Caption").text, "Level");
+
+    OpenSaw();
+    DragSaw({400, -400, 400, -400, 400, -400, 400});
+    ASSERT_TRUE(saw().IsFullyRepaired());
+    Click("Canvas/SawPanel/CloseButton");
+    Frames(1);
+    ASSERT_TRUE(component<Button>("Canvas/BarnPanel/UpgradeButton").interactable);
+    const float rest = object("Canvas/BarnPanel/BarnPicture").localScale().x;
+    Click("Canvas/BarnPanel/UpgradeButton");
+    Frames(1);
+    ASSERT_EQ(barn().CurrentBarnLevel(), 3);
+    EXPECT_EQ(component<Text>("Canvas/BarnPanel/Level/Figure").text, "3/5");
+    for (const char* popped :
+         {"World/Barn/Sprite", "Canvas/BarnPanel/BarnPicture", "Canvas/BarnPanel/Level/Figure"})
+        EXPECT_TRUE(component<ScalePop>(popped).playing()) << popped;
+    Frames(5);
+    EXPECT_GT(object("Canvas/BarnPanel/BarnPicture").localScale().x, rest);
+    Frames(30);
+    EXPECT_FLOAT_EQ(object("Canvas/BarnPanel/BarnPicture").localScale().x, rest);
 }
 
 TEST_F(BarnAreaTest, APartRepairIsKeptAcrossARestartForItsLevelOnly) {

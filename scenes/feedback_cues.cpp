@@ -1,0 +1,111 @@
+#include "scenes/feedback_cues.h"
+
+#include <string>
+
+#include "animals/animal_purchase_system.h"
+#include "barn/barn_upgrade_system.h"
+#include "farm/tractor_upgrade_system.h"
+#include "platform/operations.h"
+#include "scenes/areas.h"
+#include "scenes/farm_layout.h"
+
+namespace farm {
+
+namespace {
+
+void PlayAll(const std::vector<Ref<ScalePop>>& pops) {
+    for (const Ref<ScalePop>& p : pops)
+        if (ScalePop* pop = p.get()) pop->Play();
+}
+
+/// The picture of a world object: its "Sprite" child when it has one.
+GameObject* PictureAt(Engine& engine, const char* path) {
+    GameObject* object = engine.Find(path);
+    if (!object) return nullptr;
+    GameObject* sprite = object->Find("Sprite");
+    return sprite ? sprite : object;
+}
+
+void AddPop(std::vector<Ref<ScalePop>>& pops, GameObject* object) {
+    if (object) pops.emplace_back(&PopOf(*object));
+}
+
+}  // namespace
+
+ScalePop& PopOf(GameObject& object) {
+    if (ScalePop* pop = object.GetComponent<ScalePop>()) return *pop;
+    return object.AddComponent<ScalePop>();
+}
+
+void FeedbackCues::Declare(Declaration<FeedbackCues>&) {}
+
+FeedbackCues::Counters FeedbackCues::Read() const {
+    Counters c;
+    if (const BarnUpgradeSystem* b = barn.get()) {
+        c.barnLevel = b->CurrentBarnLevel();
+        c.barnLevels = b->MaxBarnLevel();
+    }
+    if (const TractorUpgradeSystem* t = tractor.get()) {
+        c.tractorLevel = t->tractorLevel;
+        c.tractorProgress = t->tractorProgress;
+    }
+    if (const AnimalPurchaseSystem* a = shop.get()) c.pendingPurchase = a->HasPendingPurchase();
+    return c;
+}
+
+void FeedbackCues::Start() {
+    // What the save brought back is no news: only changes from here on pop.
+    _seen = Read();
+    _started = true;
+    ShowBarnLevel(_seen);
+}
+
+void FeedbackCues::Update() {
+    if (!_started) return;
+    const Counters now = Read();
+    if (now.barnLevel != _seen.barnLevel || now.barnLevels != _seen.barnLevels) {
+        ShowBarnLevel(now);
+        if (now.barnLevel > _seen.barnLevel) PlayAll(barnPops);
+    }
+    if (now.tractorLevel > _seen.tractorLevel)
+        PlayAll(phasePops);
+    else if (now.tractorLevel == _seen.tractorLevel && now.tractorProgress > _seen.tractorProgress)
+        PlayAll(upgradePops);
+    if (now.pendingPurchase && !_seen.pendingPurchase) PlayAll(purchasePops);
+    _seen = now;
+}
+
+void FeedbackCues::ShowBarnLevel(const Counters& c) {
+    Text* figure = barnLevelFigure.get();
+    if (!figure || !barn) return;
+    std::string text = std::to_string(c.barnLevel) + "/" + std::to_string(c.barnLevels);
+    if (figure->text != text) figure->text = std::move(text);
+}
+
+void BuildFeedbackArea(MainSceneContext& scene) {
+    Engine& engine = scene.engine;
+    auto& cues = engine.CreateObject("FeedbackCues").AddComponent<FeedbackCues>();
+    cues.barn = engine.FindFirst<BarnUpgradeSystem>(true);
+    cues.tractor = engine.FindFirst<TractorUpgradeSystem>(true);
+    cues.shop = engine.FindFirst<AnimalPurchaseSystem>(true);
+
+    if (BarnUpgradeSystem* b = cues.barn.get()) {
+        if (Image* picture = b->imgBarn.get()) AddPop(cues.barnPops, &picture->gameObject());
+    }
+    AddPop(cues.barnPops, PictureAt(engine, farm_layout::kBarnPath));
+    if (GameObject* level = engine.Find("Canvas/BarnPanel/Level/Figure")) {
+        cues.barnLevelFigure = level->GetComponent<Text>();
+        AddPop(cues.barnPops, level);
+    }
+
+    if (TractorUpgradeSystem* t = cues.tractor.get()) {
+        if (Image* picture = t->tractorImage.get()) AddPop(cues.phasePops, &picture->gameObject());
+        if (Image* fill = t->tractorFillImage.get()) AddPop(cues.upgradePops, &fill->gameObject());
+    }
+    AddPop(cues.phasePops, PictureAt(engine, farm_layout::kTractorPath));
+
+    if (AnimalPurchaseSystem* a = cues.shop.get())
+        if (Image* icon = a->iconAnimal.get()) AddPop(cues.purchasePops, &icon->gameObject());
+}
+
+}  // namespace farm
