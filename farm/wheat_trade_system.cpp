@@ -121,6 +121,7 @@ void WheatTradeSystem::Sell() {
     if (wallet->Transact(static_cast<double>(earnings), -static_cast<int64_t>(currentAmount)) !=
         CurrencyStorage::ChangeResult::Done)
         return;
+    _lastSaleEarnings = earnings;
     ConsumeDiscount();
     UpdatePrices();
     Sold.Raise(currentAmount);

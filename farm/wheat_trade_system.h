@@ -38,6 +38,8 @@ class WheatTradeSystem : public Component {
 
     /// A sale went through: the amount of wheat sold.
     Event<int> Sold;
+    /// The money the last sale brought, at the price it was made for (0 before any sale).
+    int64_t LastSaleEarnings() const { return _lastSaleEarnings; }
 
     // --- hooks ---
     void Awake() override;
@@ -54,6 +56,7 @@ class WheatTradeSystem : public Component {
     void UpdatePrices();
 
   private:
+    int64_t _lastSaleEarnings = 0;
     void OnDiscountChanged(int percent);
     void ConsumeDiscount();
 

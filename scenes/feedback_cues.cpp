@@ -5,9 +5,13 @@
 #include "animals/animal_purchase_system.h"
 #include "barn/barn_upgrade_system.h"
 #include "farm/tractor_upgrade_system.h"
+#include "farm/wheat_trade_system.h"
 #include "platform/operations.h"
 #include "scenes/areas.h"
 #include "scenes/farm_layout.h"
+#include "scenes/ui_build.h"
+#include "ui/floating_fade_spawner.h"
+#include "ui/place_after_text.h"
 
 namespace farm {
 
@@ -24,6 +28,50 @@ GameObject* PictureAt(Engine& engine, const char* path) {
     if (!object) return nullptr;
     GameObject* sprite = object->Find("Sprite");
     return sprite ? sprite : object;
+}
+
+constexpr const char* kSellRowPath = "Canvas/TraderPanel/Sell";
+constexpr Vec2 kSaleTextBox{240, 70};
+constexpr Vec2 kSaleTextAt{-134, 40};  ///< over the sell button, from the row's right end
+constexpr float kSaleCoinSize = 56;
+constexpr float kSaleRise = -90;  ///< canvas units: the text rises as it fades
+
+/// A sale's earnings float up from the sell button with their coin.
+void WireSaleText(Engine& engine, WheatTradeSystem& trade) {
+    GameObject* row = engine.Find(kSellRowPath);
+    if (!row) return;
+    // The template waits in a hidden holder the row's size, so that its clones, made in the row
+    // itself, are the only "SaleText" there.
+    GameObject& templates =
+        MakeUi(engine, "SaleTemplates", *row, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    templates.SetActive(false);
+    GameObject& text =
+        MakeUi(engine, "SaleText", templates, UiBox::Pinned({1, 0.5f}, kSaleTextAt, kSaleTextBox));
+    Text& label = AddText(text, "+0", 48, Text::Align::Center, palette::kAmount);
+    label.bold = true;
+    label.wrap = false;
+    label.raycastTarget = false;
+    GameObject& coin = MakeUi(engine, "Coin", text,
+                              UiBox::Pinned({0, 0.5f}, {0, 0}, {kSaleCoinSize, kSaleCoinSize}));
+    Image& coinImage = AddImage(coin, "coin");
+    coinImage.raycastTarget = false;
+    coinImage.preserveAspect = true;
+    auto& after = coin.AddComponent<PlaceAfterText>();
+    after.label = &label;
+    after.gap = 6;
+
+    auto& spawner = row->AddComponent<FloatingFadeSpawner>();
+    spawner.prefab = &text;
+    spawner.spawnPoint = &text;
+    spawner.parent = row;
+    spawner.moveDistance = kSaleRise;
+    spawner.duration = 1;
+    trade.Sold.Add(
+        [target = Ref<FloatingFadeSpawner>(&spawner), from = Ref<WheatTradeSystem>(&trade)](int) {
+            FloatingFadeSpawner* s = target.get();
+            const WheatTradeSystem* t = from.get();
+            if (s && t) s->Spawn("+" + std::to_string(t->LastSaleEarnings()));
+        });
 }
 
 void AddPop(std::vector<Ref<ScalePop>>& pops, GameObject* object) {
@@ -103,6 +151,9 @@ void BuildFeedbackArea(MainSceneContext& scene) {
         if (Image* fill = t->tractorFillImage.get()) AddPop(cues.upgradePops, &fill->gameObject());
     }
     AddPop(cues.phasePops, PictureAt(engine, farm_layout::kTractorPath));
+
+    if (WheatTradeSystem* trade = engine.FindFirst<WheatTradeSystem>(true))
+        WireSaleText(engine, *trade);
 
     if (AnimalPurchaseSystem* a = cues.shop.get())
         if (Image* icon = a->iconAnimal.get()) AddPop(cues.purchasePops, &icon->gameObject());
