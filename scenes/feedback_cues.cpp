@@ -12,6 +12,7 @@
 #include "scenes/ui_build.h"
 #include "ui/floating_fade_spawner.h"
 #include "ui/place_after_text.h"
+#include "world/interactable_2d.h"
 
 namespace farm {
 
@@ -124,6 +125,12 @@ void FeedbackCues::Update() {
 }
 
 void FeedbackCues::ShowBarnLevel(const Counters& c) {
+    // The prompt names the barn by its picture, which changes with the level.
+    if (const BarnUpgradeSystem* b = barn.get();
+        b && c.barnLevel >= 1 && c.barnLevel <= static_cast<int>(b->levels.size()))
+        if (const SpriteRef& sprite = b->levels[static_cast<size_t>(c.barnLevel - 1)].barnSprite)
+            if (Interactable2D* it = barnInteractable.get())
+                for (Interactable2D::StageData& stage : it->stages) stage.promptSprite = sprite;
     Text* figure = barnLevelFigure.get();
     if (!figure || !barn) return;
     std::string text = std::to_string(c.barnLevel) + "/" + std::to_string(c.barnLevels);
@@ -141,6 +148,8 @@ void BuildFeedbackArea(MainSceneContext& scene) {
         if (Image* picture = b->imgBarn.get()) AddPop(cues.barnPops, &picture->gameObject());
     }
     AddPop(cues.barnPops, PictureAt(engine, farm_layout::kBarnPath));
+    if (GameObject* barnObject = engine.Find(farm_layout::kBarnPath))
+        cues.barnInteractable = barnObject->GetComponent<Interactable2D>();
     if (GameObject* level = engine.Find("Canvas/BarnPanel/Level/Figure")) {
         cues.barnLevelFigure = level->GetComponent<Text>();
         AddPop(cues.barnPops, level);

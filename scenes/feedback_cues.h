@@ -11,6 +11,7 @@
 namespace farm {
 
 class AnimalPurchaseSystem;
+class Interactable2D;
 class BarnUpgradeSystem;
 class TractorUpgradeSystem;
 
@@ -24,6 +25,7 @@ class FeedbackCues : public Component {
     Ref<TractorUpgradeSystem> tractor;
     Ref<AnimalPurchaseSystem> shop;
     Ref<Text> barnLevelFigure;                ///< "level/levels"
+    Ref<Interactable2D> barnInteractable;     ///< its prompt shows the barn of the current level
     std::vector<Ref<ScalePop>> barnPops;      ///< at a barn level
     std::vector<Ref<ScalePop>> phasePops;     ///< at a tractor phase
     std::vector<Ref<ScalePop>> upgradePops;   ///< at a tractor purchase within a phase

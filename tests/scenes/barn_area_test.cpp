@@ -188,6 +188,10 @@ TEST_F(BarnAreaTest, ThePanelShowsTheLevelAndAnUpgradePopsTheBarnOnlyWhenItHappe
     Frames(1);
     EXPECT_EQ(component<Text>("Canvas/BarnPanel/Level/Figure").text, "2/5");
     EXPECT_EQ(component<Text>("Canvas/BarnPanel/Level/Caption").text, "Level");
+    // The interact prompt shows the barn as it stands, not the broken one of the first level.
+    const SpriteRef& prompt = component<Interactable2D>("World/Barn").PromptSprite();
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(prompt->name, "barn_2");
 
     OpenSaw();
     DragSaw({400, -400, 400, -400, 400, -400, 400});
@@ -200,6 +204,7 @@ TEST_F(BarnAreaTest, ThePanelShowsTheLevelAndAnUpgradePopsTheBarnOnlyWhenItHappe
     Frames(1);
     ASSERT_EQ(barn().CurrentBarnLevel(), 3);
     EXPECT_EQ(component<Text>("Canvas/BarnPanel/Level/Figure").text, "3/5");
+    EXPECT_EQ(component<Interactable2D>("World/Barn").PromptSprite()->name, "barn_3");
     for (const char* popped :
          {"World/Barn/Sprite", "Canvas/BarnPanel/BarnPicture", "Canvas/BarnPanel/Level/Figure"})
         EXPECT_TRUE(component<ScalePop>(popped).playing()) << popped;
