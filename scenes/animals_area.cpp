@@ -16,10 +16,11 @@ namespace farm {
 
 namespace {
 
-constexpr Vec2 kAnimalSize{1.3f, 1.3f};   ///< world units
-constexpr Vec3 kNameOffset{0, 0.9f, 0};   ///< the name floats over the animal's head
-constexpr Vec3 kRewardStart{0, 0.4f, 0};  ///< where a payout text appears
-constexpr float kRewardRise = -1.2f;      ///< world units: the text rises as it fades
+constexpr Vec2 kAnimalSize{1.3f, 1.3f};  ///< world units
+constexpr Vec3 kNameOffset{0, 0.9f, 0};  ///< the name floats over the animal's head
+/// Where a payout text appears: clear above the name, so that it never rises through it.
+constexpr Vec3 kRewardStart = kNameOffset + Vec3{0, 0.65f, 0};
+constexpr float kRewardRise = -0.9f;  ///< world units: the text rises as it fades
 constexpr Vec2 kNameBox{320, 48};
 constexpr Vec2 kRewardBox{200, 60};
 

@@ -226,6 +226,23 @@ TEST_F(AnimalsSceneTest, ASpawnedAnimalStandsUnderWorldAnimalsWithItsNameAndShow
     EXPECT_FALSE(reward->activeInHierarchy());
 }
 
+TEST_F(AnimalsSceneTest, APayoutRisesAboveTheAnimalsNameWithoutCrossingIt) {
+    Launch("en", true);
+    ASSERT_TRUE(manager().SpawnAndStart(VoiceAnimalType::Cat, Clip(), "Tom", 4, 1, false, ""));
+    Frames(1);
+    VoiceAnimalPassiveIncomeRunner::RewardGranted(engine()).Raise(VoiceAnimalType::Cat, 1);
+    const GameObject* reward = engine().Find("World/Animals/RewardText");
+    ASSERT_NE(reward, nullptr);
+    Frames(1);  // placed over its point from the first frame on
+    for (int frame = 0; frame < 70 && reward->activeInHierarchy(); ++frame) {
+        SCOPED_TRACE(frame);
+        const Rect name = ScreenRect("World/Animals/CatSpawn/Cat/NameLabel/Text");
+        const Rect payout = ScreenRect("World/Animals/RewardText/Text");
+        ASSERT_GE(payout.y, name.y + name.height) << "the payout overlaps the name";
+        Frames(1);
+    }
+}
+
 TEST_F(AnimalsSceneTest, AnOpenShopOrRecordingPanelMutesTheMusicAndTheAnimals) {
     Launch("en", true);
     auto& music = component<AudioSource>("Audio/Music");
