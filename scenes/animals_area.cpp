@@ -25,6 +25,7 @@ constexpr Vec2 kNameBox{320, 48};
 constexpr Vec2 kRewardBox{200, 60};
 
 constexpr const char* kTemplatesPath = "AnimalTemplates";
+constexpr const char* kTopBarPath = "Canvas/TopBar";
 
 /// A world label: a canvas on a world object whose text keeps over that object on screen.
 Text& BuildWorldLabel(Engine& engine, GameObject& parent, const char* name, Vec2 box,
@@ -74,7 +75,12 @@ GameObject& BuildTemplate(Engine& engine, GameObject& templates, int kind, GameO
     drag.blockedDropMask = world_layers::kNoDropMask;
 
     // The name label comes first among the children: the spawn manager names the first label.
-    BuildWorldLabel(engine, animal, "NameLabel", kNameBox, 30, palette::kText, kNameOffset);
+    // Near the farm's top edge it stays readable below the top bar.
+    Text& name =
+        BuildWorldLabel(engine, animal, "NameLabel", kNameBox, 30, palette::kText, kNameOffset);
+    if (GameObject* bar = engine.Find(kTopBarPath))
+        name.gameObject().GetComponent<FollowWorldPoint>()->keepBelow =
+            bar->GetComponent<RectTransform>();
 
     // Sorted by its feet, as the player is: by its centre it would go behind a player standing
     // above it whose feet are lower than that centre.

@@ -23,7 +23,13 @@ void FollowWorldPoint::Follow() {
     RectTransform* rt = GetComponent<RectTransform>();
     Camera* camera = Camera::Main(engine());
     if (!followed || !rt || !camera) return;
-    rt->SetScreenPosition(camera->WorldToScreenPoint(followed->position() + offset).xy());
+    const Vec2 at = camera->WorldToScreenPoint(followed->position() + offset).xy();
+    rt->SetScreenPosition(at);
+    const RectTransform* bar = keepBelow.get();
+    if (!bar || !bar->gameObject().activeInHierarchy()) return;
+    // Screen pixels, origin bottom-left: corner 0 is the bottom left, corner 2 the top right.
+    const float over = rt->GetWorldCorners()[2].y - bar->GetWorldCorners()[0].y;
+    if (over > 0) rt->SetScreenPosition({at.x, at.y - over});
 }
 
 }  // namespace farm

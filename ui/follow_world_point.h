@@ -16,6 +16,9 @@ class FollowWorldPoint : public Component {
     /// the element's canvas.
     Ref<GameObject> target;
     Vec3 offset{0, 0, 0};  ///< world units
+    /// A bar drawn over the world labels (the top bar): while shown, the element keeps below its
+    /// bottom edge instead of hiding under it.
+    Ref<RectTransform> keepBelow;
 
     void Awake() override;
     void LateUpdate() override;

@@ -243,6 +243,37 @@ TEST_F(AnimalsSceneTest, APayoutRisesAboveTheAnimalsNameWithoutCrossingIt) {
     }
 }
 
+TEST_F(AnimalsSceneTest, AnAnimalAtTheTopOfTheScreenKeepsItsNameBelowTheTopBar) {
+    Launch("en", true);
+    ASSERT_TRUE(manager().SpawnAndStart(VoiceAnimalType::Cat, Clip(), "Tom", 4, 1, false, ""));
+    GameObject* cat = engine().Find("World/Animals/CatSpawn/Cat");
+    ASSERT_NE(cat, nullptr);
+    Frames(2);
+    const Screen& screen = engine().Get<Screen>();
+    const Camera* camera = Camera::Main(engine());
+    ASSERT_NE(camera, nullptr);
+    const float bar = ScreenRect("Canvas/TopBar").y;
+    // Just under the bar, where its name would rise into it; then well below, where it is free.
+    struct Case {
+        float pixelsUnderBar;
+        bool pushedDown;
+    };
+    for (const Case c : {Case{10, true}, Case{0.4f * static_cast<float>(screen.height), false}}) {
+        SCOPED_TRACE(c.pixelsUnderBar);
+        const Vec3 at = camera->ScreenToWorldPoint(
+            {static_cast<float>(screen.width) / 2, bar - c.pixelsUnderBar, 0});
+        cat->SetPosition({at.x, at.y, cat->position().z});
+        Frames(1);
+        const Rect name = ScreenRect("World/Animals/CatSpawn/Cat/NameLabel/Text");
+        EXPECT_LE(name.y + name.height, bar + 0.01f) << "the name hides under the top bar";
+        const float free = camera->WorldToScreenPoint(cat->position() + Vec3{0, 0.9f, 0}).y;
+        if (c.pushedDown)
+            EXPECT_LT(name.y + name.height / 2, free - 1);
+        else
+            EXPECT_NEAR(name.y + name.height / 2, free, 1) << "a name clear of the bar stays put";
+    }
+}
+
 TEST_F(AnimalsSceneTest, AnOpenShopOrRecordingPanelMutesTheMusicAndTheAnimals) {
     Launch("en", true);
     auto& music = component<AudioSource>("Audio/Music");
