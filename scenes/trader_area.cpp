@@ -11,6 +11,8 @@
 #include "scenes/texts.h"
 #include "scenes/ui_build.h"
 #include "scenes/wiring.h"
+#include "ui/input_caret.h"
+#include "ui/place_after_text.h"
 #include "world/interactable_2d.h"
 #include "world/y_sort.h"
 
@@ -169,6 +171,14 @@ void BuildTrade(MainSceneContext& scene, GameObject& panel, NegotiationDiscountS
     typedText.bold = true;
     typedText.wrap = false;
     input.textComponent = &typedText;
+    // A blinking caret after the typed figure while the field takes the typing.
+    GameObject& caret = MakeUi(engine, "Caret", typed, UiBox::Pinned({0, 0.5f}, {0, 0}, {5, 52}));
+    Image& caretImage = AddImage(caret, "white", palette::kPanel);
+    caretImage.raycastTarget = false;
+    caretImage.SetEnabled(false);
+    caret.AddComponent<PlaceAfterText>().label = &typedText;
+    caret.GetComponent<PlaceAfterText>()->gap = 2;
+    caret.AddComponent<InputCaret>().field = &input;
     GameObject& hint = MakeUi(engine, "Placeholder", inputObject,
                               {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-30, 0}});
     AddText(hint, "", 40, Text::Align::Center, {0.45f, 0.35f, 0.25f, 1});
