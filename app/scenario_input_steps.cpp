@@ -1,5 +1,6 @@
 // Steps that act on the game as a player or a wired button would: operations by name, taps on
 // buttons, typing, held keys and the joystick, raw pointer events.
+#include <algorithm>
 #include <cstdio>
 
 #include "app/scenario_session.h"
@@ -155,6 +156,28 @@ StepResult RunKey(ScenarioSession& s, const Json& step) {
     return StepResult::Pass();
 }
 
+// {"pad": [x, y], "seconds": S}: a game controller, connected from now on, holds its stick
+// there (y up) while the frames run, then lets go. Its buttons are the keys "Pad A", "Pad B".
+bool CheckPad(const Json& step, std::string& error) {
+    if (!CheckPoint(step, "pad", error)) return false;
+    for (const Json& v : step["pad"])
+        if (v.get<double>() < -1 || v.get<double>() > 1) {
+            error = "\"pad\" wants a stick position from -1 to 1 on each axis";
+            return false;
+        }
+    return CheckDuration(step, error);
+}
+
+StepResult RunPad(ScenarioSession& s, const Json& step) {
+    if (!s.running()) return GameHasQuit();
+    Input& input = s.engine()->Get<Input>();
+    input.SetControllerCount(std::max(1, input.controllerCount()));
+    input.SetPadStick(PointOf(step["pad"]));
+    s.RunFrames(DurationFrames(step));
+    if (s.running()) input.SetPadStick({});
+    return StepResult::Pass();
+}
+
 bool CheckPointer(const Json& step, std::string& error) {
     const Json& phase = step["pointer"];
     if (phase != "down" && phase != "move" && phase != "up") {
@@ -211,6 +234,7 @@ void AddInputSteps(std::vector<StepDef>& table) {
     table.push_back({"type", {"text"}, CheckType, RunType});
     table.push_back({"key", {"seconds", "frames"}, CheckKey, RunKey});
     table.push_back({"pointer", {"at", "on", "id"}, CheckPointer, RunPointer});
+    table.push_back({"pad", {"seconds", "frames"}, CheckPad, RunPad});
     AddJoystickStep(table);
 }
 

@@ -50,7 +50,7 @@ const StepDef* CheckStep(const std::vector<StepDef>& table, const Json& step, st
 
 // Each group adds its kinds to the table.
 void AddSessionSteps(std::vector<StepDef>& table);  // frames, clocks, app state, prefs, mic
-void AddInputSteps(std::vector<StepDef>& table);    // call, click, type, keys, joystick, pointer
+void AddInputSteps(std::vector<StepDef>& table);  // call, click, type, keys, joystick, pointer, pad
 void AddExpectStep(std::vector<StepDef>& table);
 void AddJoystickStep(std::vector<StepDef>& table);  // part of the input steps
 void AddWorldSteps(std::vector<StepDef>& table);    // dump_scene

@@ -1,5 +1,6 @@
 #include "platform/input.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace farm {
@@ -71,15 +72,24 @@ bool Input::GetKeyUp(std::string_view name) const {
     return i >= 0 && keys_[i].up;
 }
 
+namespace {
+
+// Two sources of one axis: the one further from 0 counts, as a stick and keys do together.
+float Stronger(float keys, float pad) {
+    return std::fabs(pad) > std::fabs(keys) ? pad : keys;
+}
+
+}  // namespace
+
 float Input::GetAxis(std::string_view axis) const {
-    if (axis == "Horizontal") return horizontal_;
-    if (axis == "Vertical") return vertical_;
+    if (axis == "Horizontal") return Stronger(horizontal_, pad_.x);
+    if (axis == "Vertical") return Stronger(vertical_, pad_.y);
     return 0;
 }
 
 float Input::GetAxisRaw(std::string_view axis) const {
-    if (axis == "Horizontal") return Raw(kLeft, kA, kRight, kD);
-    if (axis == "Vertical") return Raw(kDownKey, kS, kUp, kW);
+    if (axis == "Horizontal") return Stronger(Raw(kLeft, kA, kRight, kD), pad_.x);
+    if (axis == "Vertical") return Stronger(Raw(kDownKey, kS, kUp, kW), pad_.y);
     return 0;
 }
 
@@ -145,7 +155,16 @@ void Input::AddText(std::string_view utf8) {
     pendingText_.append(utf8);
 }
 
+void Input::SetPadStick(Vec2 stick) {
+    fedPad_ = {std::clamp(stick.x, -1.0f, 1.0f), std::clamp(stick.y, -1.0f, 1.0f)};
+}
+
+void Input::SetControllerCount(int count) {
+    fedControllers_ = std::max(0, count);
+}
+
 void Input::ReleaseAll() {
+    fedPad_ = {};
     for (size_t i = 0; i < keys_.size(); ++i)
         if (keys_[i].fedHeld) SetKey(keys_[i].name, false);
     for (int b = 1; b < kMouseButtons; ++b) SetMouseButton(b, false);
@@ -305,8 +324,10 @@ void Input::AdvanceFrame(float unscaledDelta) {
     processing_.clear();
 
     float dt = std::max(0.0f, unscaledDelta);
-    horizontal_ = Smooth(horizontal_, GetAxisRaw("Horizontal"), dt);
-    vertical_ = Smooth(vertical_, GetAxisRaw("Vertical"), dt);
+    horizontal_ = Smooth(horizontal_, Raw(kLeft, kA, kRight, kD), dt);
+    vertical_ = Smooth(vertical_, Raw(kDownKey, kS, kUp, kW), dt);
+    pad_ = fedPad_;
+    controllers_ = fedControllers_;
     text_.swap(pendingText_);
     pendingText_.clear();
 }

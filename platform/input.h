@@ -13,6 +13,9 @@
 //   "Escape", "Backspace", ...); names compare without regard to ASCII case.
 // - Text goes through AddText (SDL_TEXTINPUT). Backspace reaches text fields as '\b' in the text:
 //   pressing the key adds one; auto-repeats (SDL_KEYDOWN with repeat set) should AddText("\b").
+// - A game controller: its left stick or d-pad goes to SetPadStick (which "Horizontal" and
+//   "Vertical" read as a joystick axis, unsmoothed), its A and B buttons are the keys kPadA and
+//   kPadB, and SetControllerCount says how many are connected.
 // - On focus loss call ReleaseAll so nothing stays held.
 #include <array>
 #include <string>
@@ -35,6 +38,9 @@ class Input {
   public:
     static constexpr int kMouseId = -1;
     static constexpr int kMouseButtons = 3;
+    /// A game controller's A (use) and B (back) buttons, as keys.
+    static constexpr const char* kPadA = "Pad A";
+    static constexpr const char* kPadB = "Pad B";
 
     Input();
 
@@ -51,10 +57,15 @@ class Input {
     bool GetKeyUp(std::string_view name) const;
     /// "Horizontal" (Left/A negative, Right/D positive) or "Vertical" (Down/S, Up/W), smoothed:
     /// moves toward the keys' value at 3 per second, back to 0 at 3 per second, and snaps to 0
-    /// when the direction reverses. Other names read 0.
+    /// when the direction reverses. A controller's stick counts as well, as it is: of the two,
+    /// the one further from 0 is read. Other names read 0.
     float GetAxis(std::string_view axis) const;
-    /// -1, 0 or 1 from the keys held now.
+    /// -1, 0 or 1 from the keys held now, or the controller's stick when it is further from 0.
     float GetAxisRaw(std::string_view axis) const;
+    /// Game controllers connected now.
+    int controllerCount() const { return controllers_; }
+    /// The controller's stick (or d-pad), each part -1..1, y up.
+    Vec2 padStick() const { return pad_; }
     /// UTF-8 text typed this frame; '\b' stands for one backspace.
     const std::string& inputString() const { return text_; }
 
@@ -68,6 +79,9 @@ class Input {
     /// Mouse buttons other than the primary one (which is PointerDown/Up with id -1).
     void SetMouseButton(int button, bool down);
     void AddText(std::string_view utf8);
+    /// Where the controllers' stick points now (after its dead zone), each part -1..1, y up.
+    void SetPadStick(Vec2 stick);
+    void SetControllerCount(int count);
     /// Every key, button and touch goes up (the window lost focus).
     void ReleaseAll();
 
@@ -123,7 +137,9 @@ class Input {
     std::array<Button, kMouseButtons> buttons_{};
     bool mouseChanged_ = false;
     Vec2 mousePosition_;
-    float horizontal_ = 0, vertical_ = 0;
+    float horizontal_ = 0, vertical_ = 0;  // from the keys only
+    Vec2 pad_, fedPad_;
+    int controllers_ = 0, fedControllers_ = 0;
     std::string text_, pendingText_;
     Vec2 fedMousePosition_;  // where the last fed mouse event put it
     std::vector<InputEvent> pending_, processing_;

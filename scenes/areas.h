@@ -63,6 +63,9 @@ void BuildFeedbackArea(MainSceneContext& scene);
 /// "Tutorial" with the step tutorial and its cues, and "Canvas/Tutorial": the talking form, the
 /// two intro acts and the arrow. Last, over every other panel, and after the objects it points at.
 void BuildTutorialArea(MainSceneContext& scene);
+/// "Canvas/Tutorial/WalkHint": how to walk on this device, while a walk step is open. After the
+/// tutorial and the joystick.
+void BuildWalkHint(MainSceneContext& scene);
 /// The ids of the main scene's tutorial steps, in order.
 const std::vector<std::string>& MainTutorialStepIds();
 /// Shadows under who stands on the farm, living decorations, pressed buttons that shrink. After the

@@ -13,6 +13,7 @@
 #include "scenes/wiring.h"
 #include "world/interact_event_executor.h"
 #include "world/interactable_2d.h"
+#include "world/pad_interact.h"
 #include "world/player_interact_2d.h"
 #include "world/player_move_2d.h"
 #include "world/world_layers.h"
@@ -150,6 +151,7 @@ void BuildInteractUi(MainSceneContext& scene, PlayerInteract2D& interact) {
         MakeUi(engine, "InteractButton", canvas, UiBox::Pinned({1, 0}, {-60, 60}, {220, 220}));
     AddImage(buttonObject, "interact");
     interact.interactButton = &buttonObject.AddComponent<Button>();
+    buttonObject.AddComponent<PadInteract>().interactButton = interact.interactButton;
 
     GameObject& prompt =
         MakeUi(engine, "InteractPrompt", canvas, UiBox::Pinned({1, 0}, {-300, 110}, {560, 120}));

@@ -27,6 +27,7 @@ void BuildMainScene(Engine& engine) {
     BuildAnimalsArea(scene);
     BuildFeedbackArea(scene);
     BuildTutorialArea(scene);
+    BuildWalkHint(scene);
     // The status overlay is drawn over everything, the tutorial's form and spotlight included.
     BuildShellArea(scene);
     BuildEffectsArea(scene);

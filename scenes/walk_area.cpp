@@ -186,7 +186,8 @@ void BuildCameraFollow(MainSceneContext& scene, GameObject& world) {
     backdrop.AddComponent<FitRendererToCameraCover>();
 }
 
-// The stick in the bottom left corner, shown on touch screens; keys always work.
+// The stick in the bottom left corner, shown on touch screens; keys, a controller and a mouse
+// held on the ground always work.
 void BuildJoystick(MainSceneContext& scene) {
     Engine& engine = scene.engine;
     GameObject& holder =
@@ -201,7 +202,12 @@ void BuildJoystick(MainSceneContext& scene) {
     stick.deadZone = 0.05f;
     holder.AddComponent<ShowOnTouchScreen>().target = &pad;
     if (GameObject* player = engine.Find(L::kPlayerPath))
-        if (auto* move = player->GetComponent<PlayerMove2D>()) move->joystick = &stick;
+        if (auto* move = player->GetComponent<PlayerMove2D>()) {
+            move->joystick = &stick;
+            auto& walk = player->AddComponent<PointerWalk2D>();
+            walk.draggableMask = LayerBit(layers::kDraggable);
+            move->pointerWalk = &walk;
+        }
 }
 
 }  // namespace

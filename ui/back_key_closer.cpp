@@ -12,7 +12,9 @@ void BackKeyCloser::Declare(Declaration<BackKeyCloser>& d) {
 
 void BackKeyCloser::Update() {
     const Input& input = engine().Get<Input>();
-    if (input.GetKeyDown(kEscapeKey) || input.GetKeyDown(kBackKey)) CloseTopPanel();
+    if (input.GetKeyDown(kEscapeKey) || input.GetKeyDown(kBackKey) ||
+        input.GetKeyDown(Input::kPadB))
+        CloseTopPanel();
 }
 
 bool BackKeyCloser::CloseTopPanel() {

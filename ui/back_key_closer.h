@@ -1,9 +1,9 @@
 #pragma once
-// Escape and the phone's back key close the top panel, as its own close button would: the
-// button is clicked, so the panel closes with everything its close does. Panels are listed top
-// first; the first open one decides. A listed panel without a close button (a form that wants
-// an answer) takes the key and nothing closes. Panels are named by path: some (the consent form,
-// the video) are made while the game runs.
+// Escape, the phone's back key and a game controller's B close the top panel, as its own close
+// button would: the button is clicked, so the panel closes with everything its close does. Panels
+// are listed top first; the first open one decides. A listed panel without a close button (a form
+// that wants an answer) takes the key and nothing closes. Panels are named by path: some (the
+// consent form, the video) are made while the game runs.
 #include <string>
 #include <vector>
 

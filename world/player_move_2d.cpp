@@ -43,6 +43,9 @@ void PlayerMove2D::Update() {
 void PlayerMove2D::ReadInput() {
     Vec2 j;
     if (Joystick* stick = joystick.get()) j = LimitToOne({stick->Horizontal(), stick->Vertical()});
+    // The mouse walks only where the stick is at rest: a finger on the stick wins.
+    if (PointerWalk2D* walk = pointerWalk.get(); walk && j.x * j.x + j.y * j.y <= 0.0001f)
+        j = walk->Direction();
     const Input& in = engine().Get<Input>();
     Vec2 k = LimitToOne({in.GetAxis("Horizontal"), in.GetAxis("Vertical")});
     if (joystickOverridesKeyboard)

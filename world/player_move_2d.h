@@ -6,6 +6,7 @@
 #include "platform/physics2d.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "world/pointer_walk_2d.h"
 
 namespace farm {
 
@@ -19,6 +20,8 @@ class PlayerMove2D : public Component {
     float moveSpeed = 5;  ///< world units per second at full input
     float movingThreshold = 0.08f;
     Ref<Joystick> joystick;
+    /// Optional: a mouse held on the ground walks as a full joystick deflection toward it.
+    Ref<PointerWalk2D> pointerWalk;
     bool joystickOverridesKeyboard = true;
     bool flipByX = true;
     bool invertFlipX = true;             ///< the art faces left: mirror while walking right

@@ -1,6 +1,11 @@
 #include "backends/sdl/sdl_input.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/render.h"
 
 namespace farm {
@@ -8,6 +13,16 @@ namespace farm {
 SdlInput::SdlInput(Engine& engine, SDL_Window* window)
     : engine_(engine), input_(engine.Get<Input>()), window_(window) {
     UpdateScreenSize();
+    // Controllers plugged in before the start arrive as "added" events on the first poll.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+        controllersInit_ = true;
+    else
+        engine_.log().Warning(std::string("SdlInput: no game controllers: ") + SDL_GetError());
+}
+
+SdlInput::~SdlInput() {
+    for (Pad& pad : pads_) SDL_GameControllerClose(pad.controller);
+    if (controllersInit_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 bool SdlInput::PollEvents() {
@@ -56,6 +71,17 @@ void SdlInput::Handle(const SDL_Event& event) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
             HandleTouch(event.tfinger);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            HandleControllerDevice(event.cdevice);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            HandleControllerButton(event.cbutton);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            HandleControllerAxis(event.caxis);
             break;
         default:
             break;
@@ -150,6 +176,99 @@ void SdlInput::HandleWindow(const SDL_WindowEvent& e) {
         default:
             break;
     }
+}
+
+void SdlInput::HandleControllerDevice(const SDL_ControllerDeviceEvent& e) {
+    if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        // "which" is the device index here; later events name the instance id.
+        SDL_GameController* controller = SDL_GameControllerOpen(e.which);
+        if (!controller) {
+            engine_.log().Warning(std::string("SdlInput: cannot open a game controller: ") +
+                                  SDL_GetError());
+            return;
+        }
+        SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+        for (const Pad& pad : pads_)
+            if (pad.id == id) {  // announced twice (connected before the start)
+                SDL_GameControllerClose(controller);
+                return;
+            }
+        pads_.push_back({id, controller});
+        const char* name = SDL_GameControllerName(controller);
+        engine_.log().Info(std::string("SdlInput: game controller connected: ") +
+                           (name ? name : "unnamed"));
+    } else {
+        auto gone = std::find_if(pads_.begin(), pads_.end(),
+                                 [&](const Pad& pad) { return pad.id == e.which; });
+        if (gone == pads_.end()) return;
+        SDL_GameControllerClose(gone->controller);
+        pads_.erase(gone);
+        engine_.log().Info("SdlInput: game controller disconnected");
+        if (pads_.empty()) {
+            // Nothing stays held by a controller that went away.
+            stickX_ = stickY_ = 0;
+            std::fill(std::begin(dpad_), std::end(dpad_), false);
+            input_.SetKey(Input::kPadA, false);
+            input_.SetKey(Input::kPadB, false);
+            FeedPad();
+        }
+    }
+    input_.SetControllerCount(static_cast<int>(pads_.size()));
+}
+
+void SdlInput::HandleControllerButton(const SDL_ControllerButtonEvent& e) {
+    const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+    switch (e.button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            input_.SetKey(Input::kPadA, down);
+            return;
+        case SDL_CONTROLLER_BUTTON_B:
+            input_.SetKey(Input::kPadB, down);
+            return;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            dpad_[0] = down;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            dpad_[1] = down;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            dpad_[2] = down;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            dpad_[3] = down;
+            break;
+        default:
+            return;
+    }
+    FeedPad();
+}
+
+void SdlInput::HandleControllerAxis(const SDL_ControllerAxisEvent& e) {
+    if (e.axis == SDL_CONTROLLER_AXIS_LEFTX)
+        stickX_ = e.value;
+    else if (e.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        stickY_ = e.value;
+    else
+        return;
+    FeedPad();
+}
+
+void SdlInput::FeedPad() {
+    input_.SetPadStick(PadDirection(stickX_, stickY_, dpad_[0], dpad_[1], dpad_[2], dpad_[3]));
+}
+
+Vec2 SdlInput::PadDirection(int x, int y, bool left, bool right, bool up, bool down) {
+    Vec2 dpad{(right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f),
+              (up ? 1.0f : 0.0f) - (down ? 1.0f : 0.0f)};
+    if (dpad.x != 0 || dpad.y != 0) return dpad;
+    // -32768 would reach past -1.
+    Vec2 stick{std::max(-1.0f, static_cast<float>(x) / 32767.0f),
+               -std::max(-1.0f, static_cast<float>(y) / 32767.0f)};
+    float length = std::sqrt(stick.x * stick.x + stick.y * stick.y);
+    if (length <= kStickDeadZone) return {};
+    // A radial dead zone keeps diagonals true; past it the stick reaches full speed at its rim.
+    float scaled = std::min(1.0f, (length - kStickDeadZone) / (1 - kStickDeadZone));
+    return stick * (scaled / length);
 }
 
 void SdlInput::UpdatePaused() {

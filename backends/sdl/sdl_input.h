@@ -1,9 +1,11 @@
 #pragma once
-// SDL's events into the engine: keys, mouse and touches into Input, window size into Screen,
-// the app's background and focus into the engine's pause and focus hooks, and quit.
+// SDL's events into the engine: keys, mouse, touches and game controllers into Input, window
+// size into Screen, the app's background and focus into the engine's pause and focus hooks, and
+// quit.
 #include <SDL.h>
 
 #include <array>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/math.h"
@@ -18,6 +20,16 @@ class SdlInput {
 
     /// `window` may be null (tests): pointer positions are then taken as pixels of the Screen.
     SdlInput(Engine& engine, SDL_Window* window);
+    ~SdlInput();
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
+
+    /// A stick deflection below this (of its full range) is the stick at rest.
+    static constexpr float kStickDeadZone = 0.2f;
+    /// Where a controller's left stick (`x`, `y` as SDL gives them, y down, -32768..32767)
+    /// and d-pad point, as the walk reads them: y up, the d-pad before the stick, the dead zone
+    /// taken off and the rest stretched to 0..1.
+    static Vec2 PadDirection(int x, int y, bool left, bool right, bool up, bool down);
 
     /// Takes every waiting event. Returns false once the app has been asked to quit.
     bool PollEvents();
@@ -39,6 +51,10 @@ class SdlInput {
     void HandleMouseButton(const SDL_MouseButtonEvent& e);
     void HandleTouch(const SDL_TouchFingerEvent& e);
     void HandleWindow(const SDL_WindowEvent& e);
+    void HandleControllerDevice(const SDL_ControllerDeviceEvent& e);
+    void HandleControllerButton(const SDL_ControllerButtonEvent& e);
+    void HandleControllerAxis(const SDL_ControllerAxisEvent& e);
+    void FeedPad();
     /// Pauses or resumes the engine when being in the background (sent there or hidden)
     /// changes.
     void UpdatePaused();
@@ -58,6 +74,15 @@ class SdlInput {
     bool focused_ = true;
     bool hidden_ = false;
     uint64_t exposures_ = 0;
+    bool controllersInit_ = false;
+    struct Pad {
+        SDL_JoystickID id = -1;
+        SDL_GameController* controller = nullptr;  // closed by ~SdlInput or on removal
+    };
+    std::vector<Pad> pads_;
+    // The stick and d-pad of whichever controller moved last: one player walks.
+    int stickX_ = 0, stickY_ = 0;
+    bool dpad_[4] = {};  // left, right, up, down
 };
 
 }  // namespace farm

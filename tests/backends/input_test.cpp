@@ -67,6 +67,20 @@ class SdlInputTest : public BackendTest {
         e.type = type;
         return e;
     }
+    static SDL_Event PadAxis(Uint8 axis, Sint16 value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = axis;
+        e.caxis.value = value;
+        return e;
+    }
+    static SDL_Event PadButton(Uint8 button, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.button = button;
+        e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+        return e;
+    }
     static SDL_Event Window(Uint8 what) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -260,6 +274,52 @@ TEST_F(SdlInputTest, ResizingTheWindowUpdatesTheScreen) {
     Feed({});
     EXPECT_EQ(engine().Get<Screen>().width, 800);
     EXPECT_EQ(engine().Get<Screen>().height, 600);
+}
+
+TEST_F(SdlInputTest, ControllerStickAndDpadWalkAndItsButtonsAreKeys) {
+    // The stick: y comes down from SDL, goes up to the walk; -32768 stops at -1.
+    Feed({PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767), PadAxis(SDL_CONTROLLER_AXIS_LEFTY, -32768)});
+    EXPECT_NEAR(input().padStick().x, 0.7071f, 1e-3f);
+    EXPECT_NEAR(input().padStick().y, 0.7071f, 1e-3f) << "the stick's rim is full speed";
+    EXPECT_NEAR(input().GetAxisRaw("Vertical"), 0.7071f, 1e-3f);
+    // The d-pad wins over the stick while held.
+    Feed({PadButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true)});
+    EXPECT_EQ(input().padStick(), (Vec2{-1, 0}));
+    Feed({PadButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false),
+          PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 3000), PadAxis(SDL_CONTROLLER_AXIS_LEFTY, 0)});
+    EXPECT_EQ(input().padStick(), Vec2{}) << "a stick at rest wobbles inside the dead zone";
+    // The right stick and the triggers do not walk.
+    Feed({PadAxis(SDL_CONTROLLER_AXIS_RIGHTX, 32767)});
+    EXPECT_EQ(input().padStick(), Vec2{});
+
+    Feed({PadButton(SDL_CONTROLLER_BUTTON_A, true)});
+    EXPECT_TRUE(input().GetKeyDown(Input::kPadA));
+    Feed({PadButton(SDL_CONTROLLER_BUTTON_A, false), PadButton(SDL_CONTROLLER_BUTTON_B, true)});
+    EXPECT_TRUE(input().GetKeyUp(Input::kPadA));
+    EXPECT_TRUE(input().GetKeyDown(Input::kPadB));
+}
+
+TEST(SdlInputPad, PadDirectionTakesOffTheDeadZoneAndStretchesTheRest) {
+    struct Case {
+        int x, y;
+        bool left, right, up, down;
+        Vec2 expected;
+    };
+    const Case cases[] = {
+        {0, 0, false, false, false, false, {0, 0}},
+        {6000, 0, false, false, false, false, {0, 0}},        // inside the dead zone
+        {16384, 0, false, false, false, false, {0.375f, 0}},  // half way: (0.5-0.2)/0.8
+        {32767, 0, false, false, false, false, {1, 0}},
+        {0, 32767, false, false, false, false, {0, -1}},  // SDL's down
+        {0, 0, false, true, true, false, {1, 1}},         // d-pad diagonal
+        {-32768, 0, false, false, false, true, {0, -1}},  // d-pad before the stick
+        {0, 0, true, true, false, false, {0, 0}},         // both ways: none
+    };
+    for (const Case& c : cases) {
+        Vec2 v = SdlInput::PadDirection(c.x, c.y, c.left, c.right, c.up, c.down);
+        EXPECT_NEAR(v.x, c.expected.x, 1e-3f) << c.x << "," << c.y;
+        EXPECT_NEAR(v.y, c.expected.y, 1e-3f) << c.x << "," << c.y;
+    }
 }
 
 }  // namespace

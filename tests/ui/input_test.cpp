@@ -165,6 +165,30 @@ TEST_F(InputTest, AxisSnapsToZeroWhenTheDirectionReverses) {
     EXPECT_NEAR(input().GetAxis("Horizontal"), -0.3f, 1e-5f);
 }
 
+TEST_F(InputTest, ControllerStickCountsAsItIsWhereItIsStrongerThanTheKeys) {
+    EXPECT_EQ(input().controllerCount(), 0);
+    input().SetControllerCount(1);
+    input().SetPadStick({0.5f, -2});  // out of range: held to -1
+    Frames(1, 0.1);
+    EXPECT_EQ(input().controllerCount(), 1);
+    EXPECT_FLOAT_EQ(input().GetAxis("Horizontal"), 0.5f) << "not smoothed, as a stick is read";
+    EXPECT_FLOAT_EQ(input().GetAxis("Vertical"), -1);
+    EXPECT_FLOAT_EQ(input().GetAxisRaw("Horizontal"), 0.5f);
+
+    // Keys held as well: per axis the source further from 0 is read; the keys' own ramp goes on.
+    input().SetKey("Left", true);
+    Frames(1, 0.1);
+    EXPECT_FLOAT_EQ(input().GetAxis("Horizontal"), 0.5f) << "the keys have ramped to -0.3 only";
+    EXPECT_FLOAT_EQ(input().GetAxisRaw("Horizontal"), -1);
+    Frames(2, 0.1);
+    EXPECT_NEAR(input().GetAxis("Horizontal"), -0.9f, 1e-5f);
+
+    input().ReleaseAll();  // focus lost: the stick lets go too
+    Frames(1, 0.1);
+    EXPECT_EQ(input().padStick(), Vec2{});
+    EXPECT_EQ(input().GetAxis("Vertical"), 0);
+}
+
 struct AxisKeysCase {
     std::vector<const char*> keys;
     float horizontal, vertical;
