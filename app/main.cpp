@@ -54,6 +54,7 @@ int Play(const std::vector<std::string>& args, std::chrono::steady_clock::time_p
                 std::cerr << "farmgame: --size wants WxH, each from 320 to 8192 (1280x720)\n";
                 return 2;
             }
+            options.keepWindowPlace = false;  // a size to try, not the player's window
         } else if (a == "--renderer" && hasValue) {
             options.renderer = farm::ParseRendererChoice(args[++i]);
             if (!options.renderer) {

@@ -20,6 +20,8 @@
 #include "backends/sdl/sdl_system_services.h"
 #include "backends/sdl/sdl_text_measurer.h"
 #include "backends/sdl/sdl_window.h"
+#include "backends/sdl/sdl_window_place.h"
+#include "backends/sdl/window_state.h"
 #include "engine/draw_list.h"
 
 namespace farm {
@@ -28,11 +30,21 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
-std::unique_ptr<SdlWindow> OpenWindow(const WindowOptions& options, Log& log) {
+std::unique_ptr<SdlWindow> OpenWindow(const WindowOptions& options, const WindowState* kept,
+                                      Log& log) {
     WindowSettings settings;
     settings.offscreen = options.offscreen;
     settings.width = options.width;
     settings.height = options.height;
+    if (kept) {
+        settings.width = kept->width;
+        settings.height = kept->height;
+        settings.placed = kept->placed;
+        settings.x = kept->x;
+        settings.y = kept->y;
+        settings.fullscreen = kept->fullscreen;
+        settings.fitToDisplays = true;
+    }
     settings.renderer = options.renderer;
     std::unique_ptr<SdlWindow> window = SdlWindow::Create(settings, log);
     // A screenshot needs no display: without one, take it offscreen.
@@ -75,6 +87,8 @@ struct WindowFrameLoop::Parts {
     ArtCacheWriter artCache;
     std::unique_ptr<GameHost> game;
     std::unique_ptr<SdlInput> input;
+    std::unique_ptr<SdlWindowPlace> place;  // kept for the next start; unset: not kept
+    std::filesystem::path dataDir;
     std::unique_ptr<SdlRenderer> renderer;
     DrawLists lists;
 
@@ -92,11 +106,19 @@ struct WindowFrameLoop::Parts {
 
 std::unique_ptr<WindowFrameLoop> WindowFrameLoop::Open(const WindowOptions& options) {
     auto p = std::make_unique<Parts>(options);
-    p->window = OpenWindow(options, p->startLog);
+    p->dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    // A screenshot or an offscreen run has no window a player placed.
+    const bool keepPlace =
+        options.keepWindowPlace && !options.offscreen && options.screenshotPath.empty();
+    WindowState kept;
+    kept.width = options.width;
+    kept.height = options.height;
+    if (keepPlace) kept = LoadWindowState(p->dataDir, kept, p->startLog);
+    p->window = OpenWindow(options, keepPlace ? &kept : nullptr, p->startLog);
     if (!p->window) return nullptr;
 
     HostOptions host;
-    host.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    host.dataDir = p->dataDir;
     host.clock = std::make_shared<SdlClock>();
     host.system = std::make_shared<SdlSystemServices>(p->startLog);
     host.audioOut = OpenAudioOutput(p->startLog);
@@ -121,6 +143,10 @@ std::unique_ptr<WindowFrameLoop> WindowFrameLoop::Open(const WindowOptions& opti
     p->game = std::make_unique<GameHost>(std::move(host));
     Engine& engine = p->game->engine();
     p->input = std::make_unique<SdlInput>(engine, p->window->window());
+    if (keepPlace && !p->window->offscreen()) {
+        p->place = std::make_unique<SdlWindowPlace>(p->window->window(), kept);
+        p->input->SetWindowPlace(p->place.get());
+    }
     p->renderer = std::make_unique<SdlRenderer>(p->window->renderer(), p->textures, engine.log());
 
     p->screenshot = !options.screenshotPath.empty();
@@ -193,6 +219,7 @@ int WindowFrameLoop::Finish() {
     if (p.finished) return p.exitCode;
     p.finished = true;
     FinishArtCache(p.artCache, p.game->engine().log());
+    if (p.place) SaveWindowState(p.dataDir, p.place->state(), p.game->engine().log());
     p.game->Quit();
     p.exitCode = p.screenshot && !p.saved ? 1 : 0;
     return p.exitCode;

@@ -19,6 +19,9 @@ struct WindowOptions {
     std::optional<RendererChoice> renderer;
     /// The window's size in pixels (a phone's screen can be tried on a desktop).
     int width = 1280, height = 720;
+    /// The window opens where, as large as and as full-screen as it was at the last quit, and
+    /// this run's are kept in turn; false (a size given with `--size`) opens at width x height.
+    bool keepWindowPlace = true;
     /// When set: run screenshotFrames frames of 1/60 s, save the last as this PNG and quit.
     std::filesystem::path screenshotPath;
     int screenshotFrames = 60;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "backends/sdl/sdl_window_place.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/render.h"
@@ -32,6 +33,7 @@ bool SdlInput::PollEvents() {
 }
 
 void SdlInput::Handle(const SDL_Event& event) {
+    if (place_) place_->Handle(event);
     switch (event.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:

@@ -13,6 +13,7 @@
 namespace farm {
 
 class Input;
+class SdlWindowPlace;
 
 class SdlInput {
   public:
@@ -30,6 +31,9 @@ class SdlInput {
     /// and d-pad point, as the walk reads them: y up, the d-pad before the stick, the dead zone
     /// taken off and the rest stretched to 0..1.
     static Vec2 PadDirection(int x, int y, bool left, bool right, bool up, bool down);
+
+    /// Also hands the window's moves, resizes and F11 to `place` (which must outlive this).
+    void SetWindowPlace(SdlWindowPlace* place) { place_ = place; }
 
     /// Takes every waiting event. Returns false once the app has been asked to quit.
     bool PollEvents();
@@ -75,6 +79,7 @@ class SdlInput {
     bool hidden_ = false;
     uint64_t exposures_ = 0;
     bool controllersInit_ = false;
+    SdlWindowPlace* place_ = nullptr;
     struct Pad {
         SDL_JoystickID id = -1;
         SDL_GameController* controller = nullptr;  // closed by ~SdlInput or on removal

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include "backends/sdl/window_state.h"
 
 namespace farm {
 
@@ -11,6 +14,17 @@ bool OffscreenAsked(const WindowSettings& settings) {
     if (settings.offscreen) return true;
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     return driver && std::strcmp(driver, "offscreen") == 0;
+}
+
+/// The screens' usable areas, in SDL's order (the first is the primary one).
+std::vector<DisplayArea> UsableDisplays() {
+    std::vector<DisplayArea> out;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
+            out.push_back({r.x, r.y, r.w, r.h});
+    }
+    return out;
 }
 
 }  // namespace
@@ -42,10 +56,23 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowSettings& settings, Log
     }
     w->ttfInit_ = true;
 
+    WindowState place{settings.x,      settings.y,      settings.width,
+                      settings.height, settings.placed, settings.fullscreen};
+    if (settings.fitToDisplays && !w->offscreen_) {
+        std::vector<DisplayArea> displays = UsableDisplays();
+        WindowState fitted = FitToDisplays(place, displays);
+        if (fitted.width != place.width || fitted.height != place.height)
+            log.Info("SdlWindow: the kept size " + std::to_string(place.width) + "x" +
+                     std::to_string(place.height) + " is larger than the screen; opening at " +
+                     std::to_string(fitted.width) + "x" + std::to_string(fitted.height));
+        place = fitted;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | (w->offscreen_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    w->window_.reset(SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                      SDL_WINDOWPOS_CENTERED, settings.width, settings.height,
-                                      flags));
+    if (place.fullscreen && !w->offscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int x = place.placed ? place.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = place.placed ? place.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    w->window_.reset(
+        SDL_CreateWindow(settings.title.c_str(), x, y, place.width, place.height, flags));
     if (!w->window_) {
         log.Error(std::string("SdlWindow: cannot create the window: ") + SDL_GetError());
         return nullptr;

@@ -13,6 +13,12 @@ namespace farm {
 struct WindowSettings {
     std::string title = "Farm";
     int width = 1280, height = 720;
+    /// Where on the desktop (the top left corner); unset: centred.
+    bool placed = false;
+    int x = 0, y = 0;
+    bool fullscreen = false;  ///< at the desktop's own resolution
+    /// Shrink and move the window to fit the screen it opens on (a kept size from a larger one).
+    bool fitToDisplays = false;
     /// No display: SDL's offscreen video driver (also chosen when SDL_VIDEODRIVER says so).
     bool offscreen = false;
     /// `--renderer`; unset, FARM_RENDERER decides, then the GL driver: a software rasteriser
