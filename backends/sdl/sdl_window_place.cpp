@@ -44,6 +44,13 @@ void SdlWindowPlace::Capture() {
     int w = 0, h = 0, x = 0, y = 0;
     SDL_GetWindowSize(window_, &w, &h);
     SDL_GetWindowPosition(window_, &x, &y);
+    // The position is the picture's, inside the frame; a new window is placed by its frame's
+    // corner, so keep that one or the window creeps down by its title bar at every start.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+        x -= left;
+        y -= top;
+    }
     if (w < kMinWindowSide || h < kMinWindowSide) return;
     state_.width = w;
     state_.height = h;
