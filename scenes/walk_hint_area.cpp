@@ -11,7 +11,7 @@ namespace farm {
 
 namespace {
 
-constexpr float kHintBottom = 300;  // above the joystick and the interact button
+constexpr float kHintBottom = 390;  // above the joystick (to 370) and the interact button (to 280)
 constexpr float kHintHeight = 100;  // two lines of the hint where a phone's screen is narrow
 constexpr float kHintMargin = 40;   // canvas units from each side
 constexpr Color kHintColor{0.20f, 0.13f, 0.07f, 0.85f};
