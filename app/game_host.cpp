@@ -13,7 +13,8 @@ namespace farm {
 
 GameHost::GameHost(HostOptions options) {
     engine_ = std::make_unique<Engine>(Engine::Setup{options.dataDir, options.clock, options.system,
-                                                     options.echoLog, std::move(options.logSink)});
+                                                     options.echoLog, std::move(options.logSink),
+                                                     std::move(options.workers)});
     Engine& e = *engine_;
     e.Get<Screen>() = Screen{options.screenWidth, options.screenHeight, options.touchScreen};
     InstallUiSystems(e);

@@ -27,6 +27,9 @@ struct HostOptions {
     /// Installs the service SDKs into the engine (the desktop's local ones, a browser's); the
     /// host picks them. Empty: none, and the game plays with its services unavailable.
     std::function<void(Engine&)> installServices;
+    /// Where work off the frame runs; null: threads, or the frame thread when
+    /// FARM_INLINE_WORKERS=1 (DefaultWorkers).
+    std::shared_ptr<Workers> workers;
     /// Called after the engine and its systems exist, before the start scene loads (art, sinks).
     std::function<void(Engine&)> beforeStart;
 };

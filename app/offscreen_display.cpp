@@ -24,8 +24,9 @@ class OffscreenDisplay final : public ScenarioDisplay {
         lists_ = DrawLists{};
         // Each run of the session is a new start: its own sprites in its own registry.
         // Kept before the run starts: the next run of the session reads it.
-        ArtCacheWriter cache = BuildArt(window_->renderer(), textures_, engine.Get<SpriteLibrary>(),
-                                        engine.log(), engine.dataDir(), ArtPackPlaces());
+        ArtCacheWriter cache =
+            BuildArt(window_->renderer(), textures_, engine.Get<SpriteLibrary>(), engine.log(),
+                     engine.dataDir(), ArtPackPlaces(), engine.sharedWorkers());
         FinishArtCache(cache, engine.log());
         engine.Get<RuntimeTextures>().uploader =
             std::make_shared<SdlRuntimeTextures>(window_->renderer(), textures_);

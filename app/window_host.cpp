@@ -134,7 +134,7 @@ std::unique_ptr<WindowFrameLoop> WindowFrameLoop::Open(const WindowOptions& opti
     host.beforeStart = [&parts](Engine& engine) {
         parts.artCache =
             BuildArt(parts.window->renderer(), parts.textures, engine.Get<SpriteLibrary>(),
-                     engine.log(), engine.dataDir(), ArtPackPlaces());
+                     engine.log(), engine.dataDir(), ArtPackPlaces(), engine.sharedWorkers());
         engine.Get<RuntimeTextures>().uploader =
             std::make_shared<SdlRuntimeTextures>(parts.window->renderer(), parts.textures);
         engine.Get<TextMetrics>().measurer =

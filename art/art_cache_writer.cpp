@@ -2,22 +2,24 @@
 
 namespace farm {
 
-ArtCacheWriter::ArtCacheWriter(const ArtCache& cache, std::vector<uint8_t> bytes)
-    : state_(std::make_unique<State>(cache)) {
-    State* state = state_.get();
-    state->bytes = std::move(bytes);
-    thread_ = std::thread([state] {
-        state->ok = state->cache.WriteBytes(state->bytes, state->error);
-        state->bytes = {};  // the memory goes back as soon as it is written
-        state->ended = true;
-    });
+ArtCacheWriter::ArtCacheWriter(const ArtCache& cache, std::vector<uint8_t> bytes,
+                               std::shared_ptr<Workers> workers)
+    : workers_(std::move(workers)), state_(std::make_unique<State>(cache)) {
+    state_->bytes = std::move(bytes);
+    workers_->Submit(*state_);
+}
+
+void ArtCacheWriter::State::Run() {
+    ok = cache.WriteBytes(bytes, error);
+    bytes = {};  // the memory goes back as soon as it is written
+    ended = true;
 }
 
 ArtCacheWriter& ArtCacheWriter::operator=(ArtCacheWriter&& other) noexcept {
     if (this != &other) {
         Join();
+        workers_ = std::move(other.workers_);
         state_ = std::move(other.state_);
-        thread_ = std::move(other.thread_);
     }
     return *this;
 }
@@ -27,7 +29,7 @@ ArtCacheWriter::~ArtCacheWriter() {
 }
 
 void ArtCacheWriter::Join() {
-    if (thread_.joinable()) thread_.join();
+    if (state_ && workers_) workers_->Wait(*state_);
 }
 
 bool ArtCacheWriter::Finish(std::string& error) {

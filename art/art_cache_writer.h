@@ -1,13 +1,13 @@
 #pragma once
-// Writes the art cache on a thread of its own, so that the first start draws its first frame
-// without waiting for the disk. Destroying the writer waits for the write.
+// Writes the art cache as a job of the host's workers, so that the first start draws its first
+// frame without waiting for the disk. Destroying the writer waits for the write.
 #include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "art/art_cache.h"
+#include "platform/workers.h"
 
 namespace farm {
 
@@ -16,7 +16,8 @@ class ArtCacheWriter {
     /// Nothing to write.
     ArtCacheWriter() = default;
     /// Starts writing `bytes` (made by cache.Encode) to the cache's file.
-    ArtCacheWriter(const ArtCache& cache, std::vector<uint8_t> bytes);
+    ArtCacheWriter(const ArtCache& cache, std::vector<uint8_t> bytes,
+                   std::shared_ptr<Workers> workers);
     ArtCacheWriter(ArtCacheWriter&& other) noexcept = default;
     /// Waits for this writer's own write first.
     ArtCacheWriter& operator=(ArtCacheWriter&& other) noexcept;
@@ -31,8 +32,9 @@ class ArtCacheWriter {
     bool Finish(std::string& error);
 
   private:
-    struct State {
+    struct State final : Job {
         explicit State(const ArtCache& c) : cache(c) {}
+        void Run() override;
         ArtCache cache;
         std::vector<uint8_t> bytes;
         std::atomic<bool> ended{false};
@@ -41,8 +43,8 @@ class ArtCacheWriter {
     };
     void Join();
 
+    std::shared_ptr<Workers> workers_;
     std::unique_ptr<State> state_;
-    std::thread thread_;
 };
 
 }  // namespace farm

@@ -1,5 +1,7 @@
 #include "art/art_pack.h"
 
+#include "engine/make_workers.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -33,7 +35,7 @@ std::vector<fs::path> ArtPackPlaces() {
 
 ArtPackBake BakeArtPack(const fs::path& file, Log& log, std::string& error) {
     bool complete = true;
-    std::vector<ArtPicture> pictures = DrawArt(log, complete);
+    std::vector<ArtPicture> pictures = DrawArt(log, *DefaultWorkers(), complete);
     if (!complete) {
         error = "some emoji glyphs came out as stand-ins; no art pack is made";
         return ArtPackBake::Unfinished;

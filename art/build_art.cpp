@@ -10,7 +10,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -23,6 +22,7 @@
 #include "art/overlays.h"
 #include "art/sprite_names.h"
 #include "backends/sdl/texture_format.h"
+#include "engine/make_workers.h"
 
 namespace farm {
 
@@ -51,19 +51,18 @@ class ArtWorkers {
 
     /// Makes everything and waits for it: drawn pieces in table order, then the glyph sprites.
     /// `complete` is false when a glyph fell back to a placeholder.
-    std::vector<ArtPicture> Run(Log& log, bool& complete) {
+    std::vector<ArtPicture> Run(Log& log, Workers& workers, bool& complete) {
+        // Helpers take parts as this thread does; where they cannot run beside it (no threads),
+        // this thread has done every part before they start, and they find nothing left.
         unsigned cores = std::max(1u, std::thread::hardware_concurrency());
         unsigned helpers = std::clamp(cores - 1, 1u, 7u);
-        std::vector<std::thread> threads;
-        try {
-            for (unsigned i = 0; i < helpers; ++i) threads.emplace_back([this] { Work(); });
-        } catch (const std::system_error& e) {
-            // Fewer helpers (or none) only means a slower start: this thread does the rest.
-            log.Warning(std::string("Art: cannot start a drawing thread (") + e.what() +
-                        "); drawing on " + std::to_string(threads.size() + 1));
+        std::vector<std::unique_ptr<Helper>> started;
+        for (unsigned i = 0; i < helpers; ++i) {
+            started.push_back(std::make_unique<Helper>(*this));
+            workers.Submit(*started.back());
         }
         Work();
-        for (std::thread& t : threads) t.join();
+        for (const std::unique_ptr<Helper>& h : started) workers.Wait(*h);
         std::vector<ArtPicture> out;
         for (size_t i = 0; i < pieces_.size(); ++i)
             out.push_back({pieces_[i].name, pieces_[i].pixelsPerUnit, Stitch(i)});
@@ -77,14 +76,19 @@ class ArtWorkers {
     }
 
   private:
-    struct Job {
+    struct Part {
         size_t piece, band;
         int glyphPart;  ///< >= 0: a part of the glyph sprites instead of a piece
+    };
+    struct Helper final : Job {
+        explicit Helper(ArtWorkers& w) : art(w) {}
+        void Run() override { art.Work(); }
+        ArtWorkers& art;
     };
 
     void Work() {
         for (size_t j = next_++; j < jobs_.size(); j = next_++) {
-            const Job& job = jobs_[j];
+            const Part& job = jobs_[j];
             if (job.glyphPart >= 0) {
                 makers_[job.glyphPart].Make(job.glyphPart, glyphs_[job.glyphPart]);
                 continue;
@@ -121,7 +125,7 @@ class ArtWorkers {
     std::vector<std::vector<SurfacePtr>> bands_;
     std::vector<GlyphPictures> makers_;
     std::vector<std::vector<ArtPicture>> glyphs_;
-    std::vector<Job> jobs_;
+    std::vector<Part> jobs_;
     std::atomic<size_t> next_{0};
 };
 
@@ -224,8 +228,8 @@ bool ReadPack(const std::vector<std::filesystem::path>& packs, uint64_t key,
 
 }  // namespace
 
-std::vector<ArtPicture> DrawArt(Log& log, bool& complete) {
-    return ArtWorkers(log).Run(log, complete);
+std::vector<ArtPicture> DrawArt(Log& log, Workers& workers, bool& complete) {
+    return ArtWorkers(log).Run(log, workers, complete);
 }
 
 std::vector<std::string> ArtSpriteNames() {
@@ -237,7 +241,9 @@ std::vector<std::string> ArtSpriteNames() {
 
 ArtCacheWriter BuildArt(SDL_Renderer* renderer, TextureStore& textures, SpriteLibrary& library,
                         Log& log, const std::filesystem::path& cacheFolder,
-                        const std::vector<std::filesystem::path>& packs) {
+                        const std::vector<std::filesystem::path>& packs,
+                        std::shared_ptr<Workers> workers) {
+    if (!workers) workers = DefaultWorkers();
     using Clock = std::chrono::steady_clock;
     auto since = [](Clock::time_point t) {
         return std::to_string(
@@ -280,11 +286,11 @@ ArtCacheWriter BuildArt(SDL_Renderer* renderer, TextureStore& textures, SpriteLi
     ArtCacheWriter writer;
     if (pictures.empty()) {
         bool complete = true;
-        pictures = DrawArt(log, complete);
+        pictures = DrawArt(log, *workers, complete);
         ReturnFreedMemory();
         how = "drawn";
         // Art with stand-ins for glyphs is not kept: the next start may have the font.
-        if (cache && complete) writer = ArtCacheWriter(*cache, cache->Encode(pictures));
+        if (cache && complete) writer = ArtCacheWriter(*cache, cache->Encode(pictures), workers);
     }
     const std::string made = since(start);
     Upload(renderer, pictures, textures, library, log);

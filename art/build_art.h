@@ -2,8 +2,9 @@
 // Makes every sprite of sprite_names.h at start-up: emoji glyphs and shapes drawn in code, each
 // uploaded as a texture of `textures` and put into `library` by name. The finished pictures come
 // from the first good art pack the build made, else from the cache in the data folder, else
-// they are drawn (and then kept in that cache, written on a thread of its own).
+// they are drawn (and then kept in that cache, written off the frame).
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,19 +12,22 @@
 #include "backends/sdl/texture_store.h"
 #include "platform/log.h"
 #include "platform/render.h"
+#include "platform/workers.h"
 
 namespace farm {
 
 /// Returns the writer of a new cache when the art was drawn (the write goes on while the game
 /// starts; take its outcome with Finish and log a failure); otherwise an idle writer. `packs`
 /// are tried in order (ArtPackPlaces); none found, or each stale or damaged, is one log line.
+/// `workers` draw and write (null: the desktop's own, DefaultWorkers).
 ArtCacheWriter BuildArt(SDL_Renderer* renderer, TextureStore& textures, SpriteLibrary& library,
                         Log& log, const std::filesystem::path& cacheFolder = {},
-                        const std::vector<std::filesystem::path>& packs = {});
+                        const std::vector<std::filesystem::path>& packs = {},
+                        std::shared_ptr<Workers> workers = nullptr);
 
-/// Every picture, drawn now on several threads. `complete` is false when a glyph fell back to
-/// a stand-in.
-std::vector<ArtPicture> DrawArt(Log& log, bool& complete);
+/// Every picture, drawn now, on several of `workers`' threads where they have them. `complete`
+/// is false when a glyph fell back to a stand-in.
+std::vector<ArtPicture> DrawArt(Log& log, Workers& workers, bool& complete);
 
 /// The name of every sprite BuildArt makes.
 std::vector<std::string> ArtSpriteNames();

@@ -5,6 +5,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/make_workers.h"
 #include "engine/routine_frames.h"
 #include "engine/scheduled.h"
 #include "platform/engine.h"
@@ -88,6 +89,8 @@ Engine::Engine(Setup setup)
       dataDir_(std::move(setup.dataDir)),
       clock_(std::move(setup.clock)),
       system_(std::move(setup.system)) {
+    workers_ = setup.workers ? std::move(setup.workers) : DefaultWorkers();
+    workers_->AttachLog(&log_);
     log_.SetEcho(setup.echoLog);
     if (setup.logSink) log_.AddSink(std::move(setup.logSink));
     if (!clock_) clock_ = std::make_shared<ManualClock>();
@@ -97,7 +100,7 @@ Engine::Engine(Setup setup)
     if (ec)
         log_.Error("Engine: cannot create the data folder " + dataDir_.string() + ": " +
                    ec.message());
-    prefs_ = std::make_unique<PreferenceStore>(dataDir_ / "prefs.json", log_);
+    prefs_ = std::make_unique<PreferenceStore>(dataDir_ / "prefs.json", log_, workers_);
     files_ = std::make_unique<PrivateFiles>(dataDir_, log_);
     lastReal_ = clock_->RealSeconds();
     registry_.Get<Operations>();  // declarations and scene builders add to it
@@ -118,6 +121,8 @@ Engine::~Engine() {
     for (auto& s : scheduled_)
         if (s->handle) s->handle.destroy();
     scheduled_.clear();
+    // Workers shared with a host outlive this log.
+    if (workers_->attachedLog() == &log_) workers_->AttachLog(nullptr);
 }
 
 GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
@@ -522,6 +527,8 @@ void Engine::RunFrame(double realDelta) {
     inFrame_ = false;
     phase_ = FramePhase::Cleanup;
     Settle();
+    // Work handed off during the frame, where the host has no threads for it.
+    workers_->RunPending();
     phase_ = FramePhase::Idle;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/atomic_file.h"
 #include "engine/float_chars.h"
+#include "engine/make_workers.h"
 #include "engine/store_writer.h"
 #include "platform/bit_cast.h"
 #include "platform/json.h"
@@ -185,8 +186,12 @@ void Serialize(const PreferenceStore::EntryMap& entries, std::string& out) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(std::filesystem::path file, Log& log)
-    : file_(std::move(file)), backup_(WithSuffix(file_, ".bak")), log_(log) {
+PreferenceStore::PreferenceStore(std::filesystem::path file, Log& log,
+                                 std::shared_ptr<Workers> workers)
+    : file_(std::move(file)),
+      backup_(WithSuffix(file_, ".bak")),
+      log_(log),
+      workers_(workers ? std::move(workers) : DefaultWorkers()) {
     Load();
 }
 
@@ -283,7 +288,7 @@ PreferenceStore::~PreferenceStore() {
 bool PreferenceStore::Flush() {
     Collect(/*notify=*/true);
     if (version_ == handedVersion_) return !failing_;
-    if (!writer_) writer_ = std::make_unique<StoreWriter>(file_, backup_, backupTarget_);
+    if (!writer_) writer_ = std::make_unique<StoreWriter>(file_, backup_, backupTarget_, workers_);
     Serialize(entries_, writer_->Buffer());
     writer_->Submit(version_);
     handedVersion_ = version_;

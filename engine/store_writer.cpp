@@ -6,21 +6,17 @@
 namespace farm {
 
 StoreWriter::StoreWriter(std::filesystem::path file, std::filesystem::path backup,
-                         bool backupTarget)
-    : files_(std::move(file), std::move(backup)), backupTarget_(backupTarget) {}
+                         bool backupTarget, std::shared_ptr<Workers> workers)
+    : files_(std::move(file), std::move(backup)),
+      backupTarget_(backupTarget),
+      workers_(std::move(workers)) {}
 
+// Quitting must not lose the last change: what was handed over is written first.
 StoreWriter::~StoreWriter() {
-    if (!thread_.joinable()) return;
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    wake_.notify_one();
-    thread_.join();
+    workers_->Wait(job_);
 }
 
 void StoreWriter::Submit(uint64_t version) {
-    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     {
         std::lock_guard lock(mutex_);
         // A snapshot still waiting here is older than this one: it is dropped unwritten.
@@ -28,13 +24,11 @@ void StoreWriter::Submit(uint64_t version) {
         pendingVersion_ = version;
         hasPending_ = true;
     }
-    wake_.notify_one();
+    workers_->Submit(job_);
 }
 
 void StoreWriter::Wait() {
-    if (!thread_.joinable()) return;
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return !hasPending_ && !busy_; });
+    workers_->Wait(job_);
 }
 
 const StoreWriter::Outcome* StoreWriter::TakeOutcome() {
@@ -52,29 +46,22 @@ const StoreWriter::Outcome* StoreWriter::TakeOutcome() {
 
 void StoreWriter::Run() {
     std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return hasPending_ || stop_; });
-        // Stopping still writes what was handed over: quitting must not lose the last change.
-        if (!hasPending_) break;
-        writing_.swap(pending_);
-        const uint64_t version = pendingVersion_;
-        hasPending_ = false;
-        busy_ = true;
-        lock.unlock();
-        writeError_.clear();
-        const bool ok = Write(writing_, writeError_);
-        if (!ok && writeError_.empty()) writeError_ = "unknown error";
-        lock.lock();
-        busy_ = false;
-        if (ok)
-            finished_.savedVersion = version;
-        else if (finished_.error.empty())
-            finished_.error = writeError_;
-        finished_.lastVersion = version;
-        finished_.lastFailed = !ok;
-        hasOutcome_.store(true, std::memory_order_release);
-        if (!hasPending_) idle_.notify_all();
-    }
+    if (!hasPending_) return;  // a run asked for while the last one wrote this snapshot
+    writing_.swap(pending_);
+    const uint64_t version = pendingVersion_;
+    hasPending_ = false;
+    lock.unlock();
+    writeError_.clear();
+    const bool ok = Write(writing_, writeError_);
+    if (!ok && writeError_.empty()) writeError_ = "unknown error";
+    lock.lock();
+    if (ok)
+        finished_.savedVersion = version;
+    else if (finished_.error.empty())
+        finished_.error = writeError_;
+    finished_.lastVersion = version;
+    finished_.lastFailed = !ok;
+    hasOutcome_.store(true, std::memory_order_release);
 }
 
 // The file is replaced so that it is there, whole, at every moment of a write (the backup gets

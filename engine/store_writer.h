@@ -1,16 +1,17 @@
 #pragma once
-// The preference store's disk work on a thread of its own, so that a flush costs the frame only
-// the snapshot: the frame thread fills a buffer, hands it over and goes on; the writer replaces
-// the file with it. A snapshot that the writer has not started yet is replaced by a newer one.
+// The preference store's disk work as a job of the host's workers, so that a flush costs the
+// frame only the snapshot: the frame thread fills a buffer, hands it over and goes on; the job
+// replaces the file with it. A snapshot that the job has not started yet is replaced by a newer
+// one.
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "engine/atomic_file.h"
+#include "platform/workers.h"
 
 namespace farm {
 
@@ -28,10 +29,11 @@ class StoreWriter {
     };
 
     /// `backupTarget`: the file on disk holds a good state, so a write may turn it into the backup.
-    StoreWriter(std::filesystem::path file, std::filesystem::path backup, bool backupTarget);
+    StoreWriter(std::filesystem::path file, std::filesystem::path backup, bool backupTarget,
+                std::shared_ptr<Workers> workers);
     StoreWriter(const StoreWriter&) = delete;
     StoreWriter& operator=(const StoreWriter&) = delete;
-    /// Finishes the snapshot handed over last, then stops the thread.
+    /// Finishes the snapshot handed over last.
     ~StoreWriter();
 
     /// The buffer for the next snapshot; it keeps its capacity from one flush to the next.
@@ -46,29 +48,32 @@ class StoreWriter {
     const Outcome* TakeOutcome();
 
   private:
+    struct WriteJob final : Job {
+        explicit WriteJob(StoreWriter& w) : writer(w) {}
+        void Run() override { writer.Run(); }
+        StoreWriter& writer;
+    };
+    /// Writes the snapshot handed over last, if any.
     void Run();
     /// Replaces the file with `text`; false with `error` when the old file had to stay.
     bool Write(const std::string& text, std::string& error);
 
     const file_io::BackedUpFile files_;
-    bool backupTarget_;  // the writer thread's only
+    bool backupTarget_;  // the job's only
 
     std::string next_;     // the frame thread's
-    std::string writing_;  // the writer thread's
+    std::string writing_;  // the job's
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
+    std::mutex mutex_;  // the hand-over between the frame thread and the job
     std::string pending_;
     uint64_t pendingVersion_ = 0;
     bool hasPending_ = false;
-    bool busy_ = false;
-    bool stop_ = false;
     Outcome finished_;
     Outcome taken_;           // the frame thread's
-    std::string writeError_;  // the writer thread's scratch
+    std::string writeError_;  // the job's scratch
     std::atomic<bool> hasOutcome_{false};
-    std::thread thread_;  // started by the first Submit
+    std::shared_ptr<Workers> workers_;
+    WriteJob job_{*this};  // last: waited for before anything above goes
 };
 
 }  // namespace farm

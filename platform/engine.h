@@ -20,6 +20,7 @@
 #include "platform/math.h"
 #include "platform/routine.h"
 #include "platform/time.h"
+#include "platform/workers.h"
 
 namespace farm {
 
@@ -491,6 +492,8 @@ class Engine {
         bool echoLog = true;
         /// Sees every log line from the start, the loading of the preference store included.
         Log::Sink logSink{};
+        /// Run the work off the frame (writes, scans); null: the desktop's (DefaultWorkers).
+        std::shared_ptr<Workers> workers{};
     };
     explicit Engine(Setup setup);
     Engine(const Engine&) = delete;
@@ -578,6 +581,10 @@ class Engine {
     const Time& time() const { return time_; }
     Time& time() { return time_; }
     Log& log() { return log_; }
+    /// Where work off the frame goes; pending jobs of inline workers run at the end of a frame.
+    Workers& workers() { return *workers_; }
+    /// The same, for an owner of jobs that may outlive a frame's reference.
+    const std::shared_ptr<Workers>& sharedWorkers() const { return workers_; }
     Clock& clock() { return *clock_; }
     int64_t UtcNowTicks() { return clock_->UtcNowTicks(); }
     PreferenceStore& prefs() { return *prefs_; }
@@ -670,6 +677,7 @@ class Engine {
     std::filesystem::path dataDir_;
     std::shared_ptr<Clock> clock_;
     std::shared_ptr<SystemServices> system_;
+    std::shared_ptr<Workers> workers_;  // before every user of it: it goes last
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<PrivateFiles> files_;
     std::vector<std::shared_ptr<EngineSystem>> systems_;

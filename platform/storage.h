@@ -19,6 +19,7 @@
 namespace farm {
 
 class StoreWriter;
+class Workers;
 
 /// File-backed preference store. Values live in memory; a flush replaces the file atomically on
 /// the store's own writer thread and keeps the previous good file as "<file>.bak". All calls
@@ -31,7 +32,9 @@ class PreferenceStore {
     /// Loads `file`; a missing one falls back to "<file>.bak", a broken one is kept aside as
     /// "<file>.corrupt-<n>" and the backup (or nothing) is loaded instead, with the broken file's
     /// entries that still read whole (one a line) over it: they are the newer values.
-    PreferenceStore(std::filesystem::path file, Log& log);
+    /// `workers` do the writes; null: the desktop's own (DefaultWorkers).
+    PreferenceStore(std::filesystem::path file, Log& log,
+                    std::shared_ptr<Workers> workers = nullptr);
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
     /// Waits for the write under way, so that nothing flushed is lost.
@@ -108,7 +111,8 @@ class PreferenceStore {
     /// The file on disk holds a good state, so a flush may turn it into the backup.
     bool backupTarget_ = false;
     bool failing_ = false;
-    std::unique_ptr<StoreWriter> writer_;  // started by the first flush that writes
+    std::shared_ptr<Workers> workers_;
+    std::unique_ptr<StoreWriter> writer_;  // made by the first flush that writes
     mutable std::set<std::string, std::less<>> wrongTypeWarned_;
 };
 

@@ -18,11 +18,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -125,6 +123,12 @@ std::unique_ptr<SymbolTable> LoadSymbols() {
     return table;
 }
 
+/// Reads the symbol table once, off the frame.
+struct SymbolJob final : Job {
+    void Run() override;
+    std::unique_ptr<SymbolTable> table;  // kept for the process: the handler may read it
+};
+
 /// What the handler reads. Process-wide because a signal handler is; set before it is armed.
 struct FatalState {
     std::atomic<int> fd{-1};
@@ -134,7 +138,8 @@ struct FatalState {
     int arming = 0;
     std::mutex armMutex;  // arming only, never in the handler
     bool installed = false;
-    std::shared_future<std::unique_ptr<SymbolTable>> loading;
+    SymbolJob loader;
+    std::shared_ptr<Workers> loaderWorkers;  // while they may still hold the loader
     std::unique_ptr<char[]> altStack;
     char line[kLineSize] = {};
     char exception[1024] = {};  // the uncaught exception's text, set by the terminate handler
@@ -147,6 +152,11 @@ struct FatalState {
 FatalState& State() {
     static FatalState* state = new FatalState;  // never destroyed: a late crash still finds it
     return *state;
+}
+
+void SymbolJob::Run() {
+    table = LoadSymbols();
+    State().symbols.store(table.get());
 }
 
 /// Appends to a fixed buffer; never allocates.
@@ -329,7 +339,7 @@ void OnTerminate() {
 
 }  // namespace
 
-int ArmFatalCrashHandler(const std::filesystem::path& file) {
+int ArmFatalCrashHandler(const std::filesystem::path& file, std::shared_ptr<Workers> workers) {
     FatalState& s = State();
     std::lock_guard lock(s.armMutex);
     std::error_code ec;
@@ -343,12 +353,14 @@ int ArmFatalCrashHandler(const std::filesystem::path& file) {
     s.installed = true;
     // Per-thread caches: the global one takes a lock a crash inside libunwind would hold.
     unw_set_caching_policy(unw_local_addr_space, UNW_CACHE_PER_THREAD);
-    // Symbols load on their own thread: start-up does not wait for them.
-    s.loading = std::async(std::launch::async, [] {
-                    auto table = LoadSymbols();
-                    State().symbols.store(table.get());
-                    return table;
-                }).share();
+    // Symbols load off the frame: start-up does not wait for them.
+    if (workers) {
+        s.loaderWorkers = std::move(workers);
+        s.loaderWorkers->Submit(s.loader);
+    } else {
+        s.loader.table = LoadSymbols();
+        s.symbols.store(s.loader.table.get());
+    }
     // A stack overflow needs its own stack to report on.
     const size_t altSize = std::max<size_t>(SIGSTKSZ, 64 * 1024);
     s.altStack = std::make_unique<char[]>(altSize);
@@ -371,6 +383,10 @@ void DisarmFatalCrashHandler(int arming) {
     if (arming != s.arming) return;
     int old = s.fd.exchange(-1);
     if (old >= 0) ::close(old);
+    if (s.loaderWorkers) {
+        s.loaderWorkers->Wait(s.loader);
+        s.loaderWorkers.reset();
+    }
 }
 
 void NoteBreadcrumbForFatalReport(std::string_view message) {
@@ -392,13 +408,11 @@ bool FatalCrashReportsBuilt() {
 
 bool WaitForCrashSymbols() {
     FatalState& s = State();
-    std::shared_future<std::unique_ptr<SymbolTable>> loading;
-    {
-        std::lock_guard lock(s.armMutex);
-        loading = s.loading;
-    }
-    if (!loading.valid()) return false;
-    return !loading.get()->entries.empty();
+    std::lock_guard lock(s.armMutex);
+    if (!s.installed) return false;
+    if (s.loaderWorkers) s.loaderWorkers->Wait(s.loader);
+    const SymbolTable* table = s.symbols.load();
+    return table && !table->entries.empty();
 }
 
 }  // namespace farm

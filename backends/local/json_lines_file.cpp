@@ -1,23 +1,21 @@
 #include "backends/local/json_lines_file.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/make_workers.h"
+
 namespace farm {
 
-namespace {
-
-constexpr auto kWriterPeriod = std::chrono::milliseconds(50);
-
-}  // namespace
-
-JsonLinesFile::JsonLinesFile(std::filesystem::path file, uint64_t maxBytes)
-    : file_(std::move(file)), maxBytes_(maxBytes), thread_([this] { Run(); }) {}
+JsonLinesFile::JsonLinesFile(std::filesystem::path file, uint64_t maxBytes,
+                             std::shared_ptr<Workers> workers)
+    : file_(std::move(file)),
+      maxBytes_(maxBytes),
+      workers_(workers ? std::move(workers) : DefaultWorkers()) {}
 
 std::filesystem::path JsonLinesFile::previousFile() const {
     std::filesystem::path previous = file_;
@@ -26,34 +24,33 @@ std::filesystem::path JsonLinesFile::previousFile() const {
 }
 
 JsonLinesFile::~JsonLinesFile() {
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    wake_.notify_one();
-    thread_.join();
+    Flush();
+    Close();
 }
 
 bool JsonLinesFile::Append(std::string line) {
-    std::lock_guard lock(mutex_);
-    if (queue_.size() + backlog_ >= kMaxBacklog) {
-        if (!refusedTold_) {
-            refusedTold_ = true;
-            problem_ = "the backlog of " + file_.string() + " is full; new lines are refused";
+    {
+        std::lock_guard lock(mutex_);
+        if (queue_.size() + backlog_ >= kMaxBacklog) {
+            if (!refusedTold_) {
+                refusedTold_ = true;
+                problem_ = "the backlog of " + file_.string() + " is full; new lines are refused";
+            }
+            return false;
         }
-        return false;
+        queue_.push_back(std::move(line));
+        ++accepted_;
     }
-    queue_.push_back(std::move(line));
-    ++accepted_;
+    workers_->Submit(job_);
     return true;
 }
 
 bool JsonLinesFile::Flush() {
-    std::unique_lock lock(mutex_);
-    // The writer serves a request with a batch taken after it, so with every line accepted now.
-    uint64_t request = ++flushRequests_;
-    wake_.notify_one();
-    tried_.wait(lock, [&] { return flushServed_ >= request; });
+    // A run that starts after this submit takes every line accepted now.
+    syncWanted_.store(true, std::memory_order_relaxed);
+    workers_->Submit(job_);
+    workers_->Wait(job_);
+    std::lock_guard lock(mutex_);
     return lastFlushComplete_;
 }
 
@@ -68,32 +65,17 @@ uint64_t JsonLinesFile::accepted() const {
 }
 
 void JsonLinesFile::Run() {
-    std::vector<std::string> pending;  // taken from the queue, not yet written
-    std::vector<std::string> batch;
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait_for(lock, kWriterPeriod, [&] { return stop_ || flushRequests_ > flushServed_; });
-        batch.swap(queue_);
-        uint64_t serving = flushRequests_;
-        bool flush = serving > flushServed_;
-        bool stopping = stop_;
-        lock.unlock();
-
-        for (std::string& line : batch) pending.push_back(std::move(line));
-        batch.clear();
-        if (!pending.empty() || flush || stopping) WriteSome(pending, flush || stopping);
-
-        lock.lock();
-        backlog_ = pending.size();
-        if (flush) {
-            lastFlushComplete_ = pending.empty();
-            flushServed_ = serving;
-            tried_.notify_all();
-        }
-        if (stopping && queue_.empty()) break;
+    const bool sync = syncWanted_.exchange(false, std::memory_order_relaxed);
+    {
+        std::lock_guard lock(mutex_);
+        batch_.swap(queue_);
     }
-    lock.unlock();
-    Close();
+    for (std::string& line : batch_) pending_.push_back(std::move(line));
+    batch_.clear();
+    if (!pending_.empty() || sync) WriteSome(pending_, sync);
+    std::lock_guard lock(mutex_);
+    backlog_ = pending_.size();
+    lastFlushComplete_ = pending_.empty();
 }
 
 void JsonLinesFile::Report(const std::string& what) {

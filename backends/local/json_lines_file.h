@@ -1,18 +1,21 @@
 #pragma once
-// Appends lines to one file from a writer thread: the caller only queues, so a frame never waits
-// on the disk. A line once accepted is written: lines that cannot be written yet (missing or
-// unwritable folder) stay queued and are tried again, and the destructor drains the queue.
+// Appends lines to one file from a job of the host's workers: the caller only queues, so a frame
+// never waits on the disk. A line once accepted is written: lines that cannot be written yet
+// (missing or unwritable folder) stay queued and are tried again with the next line or flush,
+// and the destructor drains the queue.
 // The file rotates: a line that would take it past its size limit first moves it to "<file>.1"
 // (replacing the one before), so a long-running game keeps at most twice the limit on disk.
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
+
+#include "platform/workers.h"
 
 namespace farm {
 
@@ -23,7 +26,9 @@ class JsonLinesFile {
 
     static constexpr uint64_t kDefaultMaxBytes = 1 << 20;
 
-    explicit JsonLinesFile(std::filesystem::path file, uint64_t maxBytes = kDefaultMaxBytes);
+    /// `workers` null: the desktop's own (DefaultWorkers).
+    explicit JsonLinesFile(std::filesystem::path file, uint64_t maxBytes = kDefaultMaxBytes,
+                           std::shared_ptr<Workers> workers = nullptr);
     JsonLinesFile(const JsonLinesFile&) = delete;
     JsonLinesFile& operator=(const JsonLinesFile&) = delete;
     ~JsonLinesFile();
@@ -43,6 +48,12 @@ class JsonLinesFile {
     uint64_t accepted() const;
 
   private:
+    struct WriteJob final : Job {
+        explicit WriteJob(JsonLinesFile& f) : file(f) {}
+        void Run() override { file.Run(); }
+        JsonLinesFile& file;
+    };
+    /// Writes what was queued since the last run, after the lines still waiting from before.
     void Run();
     /// Writes what it can of `lines` (front first) and erases the written ones.
     void WriteSome(std::vector<std::string>& lines, bool sync);
@@ -56,22 +67,21 @@ class JsonLinesFile {
     const std::filesystem::path file_;
     const uint64_t maxBytes_;
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable tried_;
     std::vector<std::string> queue_;
     uint64_t accepted_ = 0;
-    uint64_t flushRequests_ = 0;
-    uint64_t flushServed_ = 0;
     bool lastFlushComplete_ = true;
-    bool stop_ = false;
     std::string problem_;
     bool refusedTold_ = false;
-    size_t backlog_ = 0;  // lines the writer holds that are not written yet
-    // Writer thread only.
+    size_t backlog_ = 0;  // lines the job holds that are not written yet
+    std::atomic<bool> syncWanted_{false};
+    // The job's only.
+    std::vector<std::string> pending_;  // taken from the queue, not yet written
+    std::vector<std::string> batch_;
     int fd_ = -1;
     uint64_t size_ = 0;
     bool writeProblemTold_ = false;
-    std::thread thread_;  // last: starts after every member above exists
+    std::shared_ptr<Workers> workers_;
+    WriteJob job_{*this};  // last: waited for before anything above goes
 };
 
 }  // namespace farm

@@ -15,7 +15,7 @@ LocalCrashReports::~LocalCrashReports() {
 void LocalCrashReports::SetCrashlyticsCollectionEnabled(bool enabled) {
     enabled_ = enabled;
     if (enabled && !fatalArming_) {
-        fatalArming_ = ArmFatalCrashHandler(file_.file());
+        fatalArming_ = ArmFatalCrashHandler(file_.file(), workers_);
     } else if (!enabled && fatalArming_) {
         DisarmFatalCrashHandler(fatalArming_);
         fatalArming_ = 0;

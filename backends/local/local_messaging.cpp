@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <random>
 
@@ -88,15 +87,10 @@ LocalMessaging::LocalMessaging(LocalServices& host, std::filesystem::path dataDi
       tokenFile_(dataDir / "push" / "token"),
       inbox_(dataDir / "push" / "inbox"),
       rejected_(dataDir / "push" / "rejected"),
-      watcher_([this] { Watch(); }) {}
+      workers_(host.engine().sharedWorkers()) {}
 
 LocalMessaging::~LocalMessaging() {
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    wake_.notify_all();
-    watcher_.join();
+    workers_->Wait(scan_);
 }
 
 std::optional<std::string> LocalMessaging::EnsureToken(Log& log, std::string& error) {
@@ -152,7 +146,15 @@ void LocalMessaging::DeleteToken(std::function<void(std::optional<std::string>)>
 }
 
 void LocalMessaging::Deliver(Log& log) {
-    listening_.store(hasToken_ && messageReceived_.HasSubscribers(), std::memory_order_relaxed);
+    const bool listening = hasToken_ && messageReceived_.HasSubscribers();
+    listening_.store(listening, std::memory_order_relaxed);
+    if (listening) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= nextScan_) {
+            nextScan_ = now + std::chrono::milliseconds(kPollMilliseconds);
+            workers_->Submit(scan_);
+        }
+    }
     if (!found_.load(std::memory_order_acquire)) return;
     std::vector<PushMessage> messages;
     std::vector<std::string> warnings;
@@ -167,26 +169,8 @@ void LocalMessaging::Deliver(Log& log) {
 }
 
 void LocalMessaging::ScanNow() {
-    std::unique_lock lock(mutex_);
-    const uint64_t wanted = ++scanRequests_;
-    wake_.notify_all();
-    scanned_.wait(lock, [&] { return scansDone_ >= wanted || stop_; });
-}
-
-void LocalMessaging::Watch() {
-    std::unique_lock lock(mutex_);
-    while (!stop_) {
-        wake_.wait_for(lock, std::chrono::milliseconds(kPollMilliseconds),
-                       [&] { return stop_ || scanRequests_ > scansDone_; });
-        if (stop_) break;
-        const uint64_t serving = scanRequests_;
-        lock.unlock();
-        Scan();
-        lock.lock();
-        scansDone_ = std::max(scansDone_, serving);
-        scanned_.notify_all();
-    }
-    scanned_.notify_all();
+    workers_->Submit(scan_);
+    workers_->Wait(scan_);
 }
 
 void LocalMessaging::Scan() {

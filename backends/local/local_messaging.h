@@ -1,21 +1,23 @@
 #pragma once
 // The push messaging SDK of the desktop build. The token is made once and kept in "push/token"
 // (owner-only, never written anywhere else); messages come from JSON files dropped into
-// "push/inbox/" (see push_message.h). A watcher thread reads the inbox, so the frame never
-// touches the disk: a delivered file is removed, one that is not a message goes to
-// "push/rejected/" with one warning. Messages reach the game only while it listens and holds a
-// token, as on a phone; until then the files wait in the inbox.
+// "push/inbox/" (see push_message.h). A job of the host's workers reads the inbox every
+// kPollMilliseconds while the game listens, so the frame never touches the disk: a delivered file
+// is removed, one that is not a message goes to "push/rejected/" with one warning. Messages reach
+// the game only while it listens and holds a token, as on a phone; until then the files wait in the
+// inbox.
 #include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/services.h"
+#include "platform/workers.h"
 
 namespace farm {
 
@@ -24,7 +26,7 @@ class LocalServices;
 
 class LocalMessaging final : public MessagingSdk {
   public:
-    /// How often the watcher looks at the inbox.
+    /// How often the inbox is looked at.
     static constexpr int kPollMilliseconds = 200;
 
     LocalMessaging(LocalServices& host, std::filesystem::path dataDir);
@@ -39,10 +41,10 @@ class LocalMessaging final : public MessagingSdk {
     Event<const PushMessage&>& MessageReceived() override { return messageReceived_; }
     Event<const std::string&>& TokenReceived() override { return tokenReceived_; }
 
-    /// From the frame loop: hands what the watcher found to the game. Allocation-free when there
-    /// is nothing.
+    /// From the frame loop: hands what the last look found to the game and, when it is time,
+    /// has the inbox looked at again. Allocation-free when there is nothing.
     void Deliver(Log& log);
-    /// Waits until the watcher has looked at the inbox once more (tests and scenarios).
+    /// Waits until the inbox has been looked at once more (tests and scenarios).
     void ScanNow();
 
     bool autoInit() const { return autoInit_; }
@@ -52,7 +54,11 @@ class LocalMessaging final : public MessagingSdk {
   private:
     /// The kept token, made (and announced) when there is none or it is damaged.
     std::optional<std::string> EnsureToken(Log& log, std::string& error);
-    void Watch();
+    struct ScanJob final : Job {
+        explicit ScanJob(LocalMessaging& m) : messaging(m) {}
+        void Run() override { messaging.Scan(); }
+        LocalMessaging& messaging;
+    };
     void Scan();
 
     LocalServices& host_;
@@ -63,18 +69,18 @@ class LocalMessaging final : public MessagingSdk {
     bool hasToken_ = false;
     bool damagedTokenTold_ = false;
 
-    // Shared with the watcher.
+    std::chrono::steady_clock::time_point nextScan_{};  // the frame thread's
+
+    // Shared with the scan.
     std::mutex mutex_;
-    std::condition_variable wake_, scanned_;
     std::atomic<bool> listening_{false};
     std::atomic<bool> found_{false};
     std::vector<PushMessage> arrived_;
     std::vector<std::string> warnings_;
-    uint64_t scanRequests_ = 0, scansDone_ = 0;
-    bool stop_ = false;
-    // Watcher only: files it could neither deliver nor set aside, not tried again.
+    // The scan's only: files it could neither deliver nor set aside, not tried again.
     std::set<std::string> stuck_;
-    std::thread watcher_;  // last: starts after every member above exists
+    std::shared_ptr<Workers> workers_;
+    ScanJob scan_{*this};  // last: waited for before anything above goes
 };
 
 /// The desktop answers every runtime permission as granted.

@@ -51,8 +51,12 @@ std::filesystem::path CrashReportsFilePath(const std::filesystem::path& dataDir)
 LocalServices::LocalServices(Engine& engine, LocalServicesOptions options)
     : engine_(engine),
       options_(options),
-      analyticsFile_(std::make_unique<JsonLinesFile>(AnalyticsFilePath(engine.dataDir()))),
-      crashFile_(std::make_unique<JsonLinesFile>(CrashReportsFilePath(engine.dataDir()))) {
+      analyticsFile_(std::make_unique<JsonLinesFile>(AnalyticsFilePath(engine.dataDir()),
+                                                     JsonLinesFile::kDefaultMaxBytes,
+                                                     engine.sharedWorkers())),
+      crashFile_(std::make_unique<JsonLinesFile>(CrashReportsFilePath(engine.dataDir()),
+                                                 JsonLinesFile::kDefaultMaxBytes,
+                                                 engine.sharedWorkers())) {
     posted_.reserve(16);
     due_.reserve(16);
 }
@@ -107,7 +111,7 @@ LocalServices& InstallLocalServices(Engine& engine, LocalServicesOptions options
     sdks.services = std::make_shared<LocalServicesSdk>(ref);
     sdks.platformServices = std::make_shared<LocalPlatformServices>();
     sdks.analytics = std::make_shared<LocalAnalytics>(ref.analyticsFile());
-    sdks.crash = std::make_shared<LocalCrashReports>(ref.crashFile());
+    sdks.crash = std::make_shared<LocalCrashReports>(ref.crashFile(), engine.sharedWorkers());
     sdks.ads = std::make_shared<LocalAds>(ref);
     ref.messaging_ = std::make_shared<LocalMessaging>(ref, engine.dataDir());
     sdks.messaging = ref.messaging_;

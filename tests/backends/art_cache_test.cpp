@@ -10,6 +10,7 @@
 #include "art/build_art.h"
 #include "art/emoji_font.h"
 #include "backend_fixture.h"
+#include "engine/make_workers.h"
 
 namespace farm::test {
 namespace {
@@ -121,7 +122,7 @@ TEST_F(ArtCacheTest, TheWriterWritesOnItsOwnThreadAndReportsAFailure) {
     EXPECT_TRUE(idle.Finish(error));
 
     ArtCache other(folder_.path() / "other.bin", 7);
-    ArtCacheWriter writer(other, other.Encode(TwoPictures()));
+    ArtCacheWriter writer(other, other.Encode(TwoPictures()), DefaultWorkers());
     EXPECT_TRUE(writer.pending());
     ASSERT_TRUE(writer.Finish(error)) << error;
     EXPECT_FALSE(writer.pending());
@@ -130,7 +131,7 @@ TEST_F(ArtCacheTest, TheWriterWritesOnItsOwnThreadAndReportsAFailure) {
     EXPECT_EQ(out.size(), 2u);
 
     ArtCache nowhere(folder_.path() / "no" / ArtCache::kFileName, 7);
-    ArtCacheWriter failing(nowhere, nowhere.Encode(TwoPictures()));
+    ArtCacheWriter failing(nowhere, nowhere.Encode(TwoPictures()), DefaultWorkers());
     EXPECT_FALSE(failing.Finish(error));
     EXPECT_NE(error.find("cannot"), std::string::npos);
 }

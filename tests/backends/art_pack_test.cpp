@@ -13,6 +13,7 @@
 #include "art/build_art.h"
 #include "art/emoji_font.h"
 #include "backend_fixture.h"
+#include "engine/make_workers.h"
 
 namespace farm::test {
 namespace {
@@ -43,7 +44,9 @@ const std::map<std::string, Pixels>& Drawn() {
         log.SetEcho(false);
         bool complete = true;
         std::map<std::string, Pixels> out;
-        for (const ArtPicture& p : DrawArt(log, complete)) out[p.name] = PixelsOf(p.picture.get());
+        const std::shared_ptr<Workers> workers = DefaultWorkers();
+        for (const ArtPicture& p : DrawArt(log, *workers, complete))
+            out[p.name] = PixelsOf(p.picture.get());
         return out;
     }();
     return drawn;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "animals/voice_file.h"
+#include "engine/make_workers.h"
 #include "platform/storage.h"
 #include "storage_fixture.h"
 
@@ -67,12 +68,15 @@ TEST_F(StorageTest, AStoreKilledWhileFlushingAlwaysReopensAsAFlushedState) {
         KillDuring(rng, 25000, [&] {
             Log childLog;
             childLog.SetEcho(false);
-            PreferenceStore store(file, childLog);
-            // The game's path: each flush hands a snapshot to the writer thread and returns, so
-            // most snapshots are replaced by newer ones before they are written.
+            std::shared_ptr<Workers> workers = DefaultWorkers();
+            PreferenceStore store(file, childLog, workers);
+            // The game's path: each flush hands a snapshot to the writer and returns, so most
+            // snapshots are replaced by newer ones before they are written; the end of a frame
+            // runs what inline workers hold.
             for (int n = store.GetInt("n", -1) + 1;; ++n) {
                 WriteState(store, n);
                 if (!store.Flush()) ::_exit(3);
+                workers->RunPending();
             }
         });
         SCOPED_TRACE("kill " + std::to_string(kill));

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "engine/make_workers.h"
 #include "platform/log.h"
 #include "platform/storage.h"
 
@@ -25,10 +27,12 @@ void WriteState(farm::PreferenceStore& store, int n) {
 int Loop(const std::filesystem::path& file) {
     farm::Log log;
     log.SetEcho(false);
-    farm::PreferenceStore store(file, log);
+    std::shared_ptr<farm::Workers> workers = farm::DefaultWorkers();
+    farm::PreferenceStore store(file, log, workers);
     for (int n = store.GetInt("n", -1) + 1;; ++n) {
         WriteState(store, n);
         if (!store.Flush()) return 3;
+        workers->RunPending();  // the end of a frame, for workers without threads
     }
 }
 
