@@ -131,14 +131,13 @@ std::unique_ptr<WindowFrameLoop> WindowFrameLoop::Open(const WindowOptions& opti
         InstallLocalServices(engine, services);
     };
     Parts& parts = *p;
-    host.beforeStart = [&parts](Engine& engine) {
-        parts.artCache =
-            BuildArt(parts.window->renderer(), parts.textures, engine.Get<SpriteLibrary>(),
-                     engine.log(), engine.dataDir(), ArtPackPlaces(), engine.sharedWorkers());
+    host.beforeStart = [&parts, fonts = options.fonts](Engine& engine) {
+        parts.artCache = BuildArt(parts.window->renderer(), parts.textures,
+                                  engine.Get<SpriteLibrary>(), engine.log(), engine.dataDir(),
+                                  ArtPackPlaces(), engine.sharedWorkers(), fonts.emoji);
         engine.Get<RuntimeTextures>().uploader =
             std::make_shared<SdlRuntimeTextures>(parts.window->renderer(), parts.textures);
-        engine.Get<TextMetrics>().measurer =
-            std::make_shared<SdlTextMeasurer>(FontFiles{}, engine.log());
+        engine.Get<TextMetrics>().measurer = std::make_shared<SdlTextMeasurer>(fonts, engine.log());
     };
     p->game = std::make_unique<GameHost>(std::move(host));
     Engine& engine = p->game->engine();
@@ -147,7 +146,8 @@ std::unique_ptr<WindowFrameLoop> WindowFrameLoop::Open(const WindowOptions& opti
         p->place = std::make_unique<SdlWindowPlace>(p->window->window(), kept);
         p->input->SetWindowPlace(p->place.get());
     }
-    p->renderer = std::make_unique<SdlRenderer>(p->window->renderer(), p->textures, engine.log());
+    p->renderer = std::make_unique<SdlRenderer>(p->window->renderer(), p->textures, engine.log(),
+                                                RendererSettings{.fonts = options.fonts});
 
     p->screenshot = !options.screenshotPath.empty();
     p->exposures = p->input->exposures();

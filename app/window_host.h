@@ -7,6 +7,8 @@
 
 #include "backends/sdl/renderer_choice.h"
 
+#include "backends/sdl/font_cache.h"
+
 namespace farm {
 
 class Engine;
@@ -27,6 +29,8 @@ struct WindowOptions {
     int screenshotFrames = 60;
     /// The service SDKs' start-up fails (`--services-fail`): analytics stay silent, the game plays.
     bool servicesFail = false;
+    /// The text and emoji fonts (Debian's by default).
+    FontFiles fonts;
     /// When the process started: the log reports how long the first frame took from here.
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 };

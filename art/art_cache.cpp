@@ -1,7 +1,6 @@
 #include "art/art_cache.h"
 
-#include <cairo.h>
-
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -13,17 +12,20 @@ namespace farm {
 
 namespace {
 
-constexpr std::array<char, 8> kMagic = {'F', 'A', 'R', 'M', 'A', 'R', 'T', '\x01'};
+// The last byte is the format's version: a file of another version is stale, not damaged.
+constexpr std::array<char, 8> kMagic = {'F', 'A', 'R', 'M', 'A', 'R', 'T', '\x02'};
 constexpr int kMaxSide = 4096;
 constexpr size_t kMaxName = 255;
 
 struct Header {
     std::array<char, 8> magic;
-    uint64_t key;
+    uint64_t code;
+    uint64_t drawer;
+    uint64_t font;
     uint64_t payloadSize;
     uint64_t checksum;
 };
-static_assert(sizeof(Header) == 32);
+static_assert(sizeof(Header) == 48);
 
 /// A checksum fast enough for megabytes at start-up: four multiply-rotate lanes over 8-byte
 /// words, then the tail. Detects torn and damaged files, not tampering. Fed in pieces of any
@@ -108,21 +110,27 @@ uint64_t HashBytes(const void* bytes, size_t size, uint64_t seed) {
     return seed;
 }
 
-uint64_t ArtCacheKey(const std::string& fontPath) {
-    uint64_t h = HashBytes(&kArtSourceHash, sizeof kArtSourceHash);
-    int cairo = cairo_version();
-    h = HashBytes(&cairo, sizeof cairo, h);
-    const SDL_version* ttf = TTF_Linked_Version();
-    h = HashBytes(ttf, sizeof *ttf, h);
-    h = HashBytes(fontPath.data(), fontPath.size(), h);
-    std::error_code ec;
-    uint64_t size = std::filesystem::file_size(fontPath, ec);
-    if (ec) size = 0;
-    int64_t changed = 0;
-    auto time = std::filesystem::last_write_time(fontPath, ec);
-    if (!ec) changed = time.time_since_epoch().count();
-    h = HashBytes(&size, sizeof size, h);
-    return HashBytes(&changed, sizeof changed, h);
+uint64_t ArtCodeHash() {
+    return HashBytes(&kArtSourceHash, sizeof kArtSourceHash);
+}
+
+uint64_t HashFontFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return 0;
+    // The fast checksum rather than FNV: the font is read at every start (about 10 MB).
+    Checksum sum;
+    std::vector<char> buffer(1 << 16);
+    while (in) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        sum.Add(reinterpret_cast<const uint8_t*>(buffer.data()), static_cast<size_t>(in.gcount()));
+    }
+    if (in.bad()) return 0;
+    const uint64_t h = sum.Sum();
+    return h != 0 ? h : 1;
+}
+
+ArtKey ArtReadKey(const std::filesystem::path& fontPath) {
+    return {ArtCodeHash(), 0, HashFontFile(fontPath)};
 }
 
 ArtCacheRead ArtCache::Read(std::vector<ArtPicture>& out, std::string& why) const {
@@ -134,11 +142,14 @@ ArtCacheRead ArtCache::Read(std::vector<ArtPicture>& out, std::string& why) cons
         why = "it is shorter than its header";
         return ArtCacheRead::Damaged;
     }
-    if (header.magic != kMagic) {
+    if (!std::equal(kMagic.begin(), kMagic.end() - 1, header.magic.begin())) {
         why = "it is not an art cache";
         return ArtCacheRead::Damaged;
     }
-    if (header.key != key_) return ArtCacheRead::Stale;
+    if (header.magic.back() != kMagic.back() || header.code != key_.code ||
+        (key_.drawer != 0 && header.drawer != key_.drawer) ||
+        (key_.font != 0 && header.font != key_.font))
+        return ArtCacheRead::Stale;
     std::error_code ec;
     uintmax_t size = std::filesystem::file_size(file_, ec);
     if (ec || size != sizeof header + header.payloadSize) {
@@ -158,12 +169,15 @@ ArtCacheRead ArtCache::Read(std::vector<ArtPicture>& out, std::string& why) cons
         uint16_t nameLength = 0;
         float ppu = 0;
         int32_t w = 0, h = 0;
+        std::array<int32_t, 4> border{};
         std::string name;
         bool ok = r.Get(nameLength) && nameLength > 0 && nameLength <= kMaxName;
         if (ok) {
             name.resize(nameLength);
             ok = r.Read(name.data(), nameLength) && r.Get(ppu) && ppu > 0 && r.Get(w) && r.Get(h) &&
-                 w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide &&
+                 w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && r.Get(border) &&
+                 std::all_of(border.begin(), border.end(),
+                             [&](int32_t b) { return b >= 0 && b <= std::max(w, h); }) &&
                  static_cast<uint64_t>(w) * h * 4 <= r.left();
         }
         if (!ok) return damaged("picture " + std::to_string(i) + " is malformed");
@@ -177,7 +191,8 @@ ArtCacheRead ArtCache::Read(std::vector<ArtPicture>& out, std::string& why) cons
             for (int y = 0; y < h && ok; ++y) ok = r.Read(pixels + y * s->pitch, row);
         }
         if (!ok) return damaged("it cannot be read whole");
-        out.push_back({std::move(name), ppu, std::move(s)});
+        out.push_back({std::move(name), ppu, std::move(s),
+                       Sprite::Border{border[0], border[1], border[2], border[3]}});
     }
     if (r.left() != 0) return damaged("its contents do not match its picture count");
     if (r.sum() != header.checksum) return damaged("its checksum does not match");
@@ -188,7 +203,7 @@ std::vector<uint8_t> ArtCache::Encode(const std::vector<ArtPicture>& pictures) c
     size_t bytes = sizeof(Header) + 4;
     for (const ArtPicture& p : pictures)
         if (p.picture)
-            bytes += 14 + p.name.size() + static_cast<size_t>(p.picture->w) * p.picture->h * 4;
+            bytes += 30 + p.name.size() + static_cast<size_t>(p.picture->w) * p.picture->h * 4;
     std::vector<uint8_t> out(sizeof(Header));
     out.reserve(bytes);
     uint32_t count = 0;
@@ -203,6 +218,8 @@ std::vector<uint8_t> ArtCache::Encode(const std::vector<ArtPicture>& pictures) c
         Put(out, p.pixelsPerUnit);
         Put(out, static_cast<int32_t>(s->w));
         Put(out, static_cast<int32_t>(s->h));
+        Put(out,
+            std::array<int32_t, 4>{p.border.left, p.border.bottom, p.border.right, p.border.top});
         for (int y = 0; y < s->h; ++y) {
             const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
             out.insert(out.end(), row, row + static_cast<size_t>(s->w) * 4);
@@ -214,7 +231,7 @@ std::vector<uint8_t> ArtCache::Encode(const std::vector<ArtPicture>& pictures) c
     size_t payloadSize = out.size() - sizeof(Header);
     Checksum sum;
     sum.Add(payload, payloadSize);
-    Header header{kMagic, key_, payloadSize, sum.Sum()};
+    Header header{kMagic, key_.code, key_.drawer, key_.font, payloadSize, sum.Sum()};
     std::memcpy(out.data(), &header, sizeof header);
     return out;
 }

@@ -1,6 +1,6 @@
-// farmgame-bake-art OUT: draws the game's art at build time into an art pack, so that the game
-// reads its pictures at start instead of drawing them. Without a colour emoji font no pack is
-// made (the game then draws at start): that is not a build failure.
+// farmgame-bake-art OUT [EMOJI_FONT]: draws the game's art at build time into an art pack, so that
+// the game reads its pictures at start instead of drawing them. Without a colour emoji font no pack
+// is made (the game then draws at start): that is not a build failure.
 #include <SDL_ttf.h>
 
 #include <filesystem>
@@ -8,11 +8,11 @@
 #include <string>
 #include <system_error>
 
-#include "art/art_pack.h"
+#include "art/build_art.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: farmgame-bake-art OUT\n";
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage: farmgame-bake-art OUT [EMOJI_FONT]\n";
         return 2;
     }
     if (TTF_Init() != 0) {
@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path out = argv[1];
     farm::Log log;
     std::string error;
-    farm::ArtPackBake result = farm::BakeArtPack(out, log, error);
+    const std::string font = argc == 3 ? argv[2] : farm::EmojiFont::kDefaultPath;
+    farm::ArtPackBake result = farm::BakeArtPack(out, log, error, font);
     if (result != farm::ArtPackBake::Written) {
         std::error_code ignored;
         std::filesystem::remove(out, ignored);  // an old pack would be stale

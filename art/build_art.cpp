@@ -13,7 +13,11 @@
 #include <thread>
 #include <unordered_map>
 
+#include <SDL_ttf.h>
+#include <cairo.h>
+
 #include "art/art_cache.h"
+#include "art/art_pack.h"
 #include "art/drawn_pieces.h"
 #include "art/drawn_shapes.h"
 #include "art/emoji_font.h"
@@ -33,8 +37,9 @@ namespace {
 /// independent; fonts are opened and closed on the calling thread, which works too.
 class ArtWorkers {
   public:
-    explicit ArtWorkers(Log& log) : pieces_(DrawnPieces()), bands_(pieces_.size()) {
-        EmojiFont font(log);
+    ArtWorkers(Log& log, const std::string& emojiFont)
+        : pieces_(DrawnPieces()), bands_(pieces_.size()) {
+        EmojiFont font(log, emojiFont);
         for (int i = 1; i < GlyphPictures::kParts; ++i) makers_.emplace_back(font.Reopen(log));
         makers_.emplace(makers_.begin(), std::move(font));
         glyphs_.resize(makers_.size());
@@ -65,7 +70,8 @@ class ArtWorkers {
         for (const std::unique_ptr<Helper>& h : started) workers.Wait(*h);
         std::vector<ArtPicture> out;
         for (size_t i = 0; i < pieces_.size(); ++i)
-            out.push_back({pieces_[i].name, pieces_[i].pixelsPerUnit, Stitch(i)});
+            out.push_back(
+                {pieces_[i].name, pieces_[i].pixelsPerUnit, Stitch(i), pieces_[i].border});
         complete = true;
         for (size_t p = 0; p < makers_.size(); ++p) {
             complete = complete && makers_[p].complete();
@@ -143,44 +149,6 @@ bool Matches(const std::vector<ArtPicture>& pictures) {
     return true;
 }
 
-/// Uploads the pictures and puts their sprites into the library; a picture that cannot become
-/// a texture still gets its sprite (without pixels), so that lookups by name never fail.
-void Upload(SDL_Renderer* renderer, std::vector<ArtPicture>& pictures, TextureStore& textures,
-            SpriteLibrary& library, Log& log) {
-    SDL_RendererInfo info{};
-    bool software =
-        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    for (ArtPicture& p : pictures) {
-        auto sprite = std::make_shared<Sprite>();
-        sprite->name = p.name;
-        sprite->pixelsPerUnit = p.pixelsPerUnit;
-        if (const DrawnPiece* piece = FindDrawnPiece(p.name.c_str()))
-            sprite->border = piece->border;
-        if (p.picture) {
-            sprite->width = p.picture->w;
-            sprite->height = p.picture->h;
-            const bool opaque = IsOpaque(*p.picture);
-            // The software renderer resizes from the texture's own pixels; a GPU renderer never
-            // reads the picture again. Either way it is not kept beside the texture.
-            SurfacePtr view;
-            TexturePtr texture = software ? MakeReadableTexture(renderer, *p.picture, opaque, view)
-                                          : MakeTexture(renderer, *p.picture, opaque);
-            if (software && !texture) texture = MakeTexture(renderer, *p.picture, opaque);
-            if (texture) {
-                if (view || !software) p.picture = std::move(view);
-                // The software renderer keeps smoothly resized copies (ScaledTextures); its own
-                // linear scaling is slow.
-                SDL_SetTextureScaleMode(texture.get(),
-                                        software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-                sprite->texture = textures.Add(std::move(texture), std::move(p.picture), opaque);
-            }
-        }
-        if (sprite->texture < 0)
-            log.Error("Art: no texture for sprite " + p.name + ": " + SDL_GetError());
-        library.Put(std::move(sprite));
-    }
-}
-
 /// The drawing threads' freed canvases stay with the process (glibc keeps an arena per thread)
 /// unless handed back: without this a first start that draws peaks ~10 MiB higher.
 void ReturnFreedMemory() {
@@ -189,47 +157,31 @@ void ReturnFreedMemory() {
 #endif
 }
 
-std::string Places(const std::vector<std::filesystem::path>& files) {
-    std::string out;
-    for (const std::filesystem::path& f : files) out += (out.empty() ? "" : " or ") + f.string();
-    return out;
-}
-
-/// The first good pack of `packs` into `pictures`; one line for each pack that is there but
-/// cannot be used, one when there is none.
-bool ReadPack(const std::vector<std::filesystem::path>& packs, uint64_t key,
-              const std::string& otherwise, std::vector<ArtPicture>& pictures, Log& log) {
-    bool found = false;
-    for (const std::filesystem::path& file : packs) {
-        std::string why;
-        switch (ArtCache(file, key).Read(pictures, why)) {
-            case ArtCacheRead::Hit:
-                if (Matches(pictures)) return true;
-                pictures.clear();
-                log.Warning("Art: the art pack " + file.string() + " lacks some sprites; " +
-                            otherwise);
-                break;
-            case ArtCacheRead::Missing:
-                continue;
-            case ArtCacheRead::Stale:
-                log.Info("Art: the art pack " + file.string() +
-                         " was made for other art or another emoji font; " + otherwise);
-                break;
-            case ArtCacheRead::Damaged:
-                log.Warning("Art: the art pack " + file.string() + " is damaged (" + why + "); " +
-                            otherwise);
-                break;
-        }
-        found = true;
-    }
-    if (!found) log.Info("Art: no art pack at " + Places(packs) + "; " + otherwise);
-    return false;
-}
-
 }  // namespace
 
-std::vector<ArtPicture> DrawArt(Log& log, Workers& workers, bool& complete) {
-    return ArtWorkers(log).Run(log, workers, complete);
+std::vector<ArtPicture> DrawArt(Log& log, Workers& workers, bool& complete,
+                                const std::string& emojiFont) {
+    return ArtWorkers(log, emojiFont).Run(log, workers, complete);
+}
+
+ArtKey ArtCacheKey(const std::string& fontPath) {
+    int cairo = cairo_version();
+    uint64_t drawer = HashBytes(&cairo, sizeof cairo);
+    const SDL_version* ttf = TTF_Linked_Version();
+    drawer = HashBytes(ttf, sizeof *ttf, drawer);
+    return {ArtCodeHash(), drawer, HashFontFile(fontPath)};
+}
+
+ArtPackBake BakeArtPack(const std::filesystem::path& file, Log& log, std::string& error,
+                        const std::string& emojiFont) {
+    bool complete = true;
+    std::vector<ArtPicture> pictures = DrawArt(log, *DefaultWorkers(), complete, emojiFont);
+    if (!complete) {
+        error = "some emoji glyphs came out as stand-ins; no art pack is made";
+        return ArtPackBake::Unfinished;
+    }
+    if (!ArtCache(file, ArtCacheKey(emojiFont)).Write(pictures, error)) return ArtPackBake::Failed;
+    return ArtPackBake::Written;
 }
 
 std::vector<std::string> ArtSpriteNames() {
@@ -242,7 +194,7 @@ std::vector<std::string> ArtSpriteNames() {
 ArtCacheWriter BuildArt(SDL_Renderer* renderer, TextureStore& textures, SpriteLibrary& library,
                         Log& log, const std::filesystem::path& cacheFolder,
                         const std::vector<std::filesystem::path>& packs,
-                        std::shared_ptr<Workers> workers) {
+                        std::shared_ptr<Workers> workers, const std::string& emojiFont) {
     if (!workers) workers = DefaultWorkers();
     using Clock = std::chrono::steady_clock;
     auto since = [](Clock::time_point t) {
@@ -253,12 +205,13 @@ ArtCacheWriter BuildArt(SDL_Renderer* renderer, TextureStore& textures, SpriteLi
     };
     const Clock::time_point start = Clock::now();
     std::vector<ArtPicture> pictures;
-    const uint64_t key = ArtCacheKey(EmojiFont::kDefaultPath);
+    const ArtKey key = ArtCacheKey(emojiFont);
     std::string how = "read from the art pack";
     if (!packs.empty())
-        ReadPack(packs, key,
-                 cacheFolder.empty() ? "drawing the art" : "using the art cache or drawing the art",
-                 pictures, log);
+        ReadArtPack(
+            packs, key,
+            cacheFolder.empty() ? "drawing the art" : "using the art cache or drawing the art",
+            pictures, log, Matches);
     std::unique_ptr<ArtCache> cache;
     if (pictures.empty() && !cacheFolder.empty()) {
         how = "read from the cache";
@@ -286,14 +239,14 @@ ArtCacheWriter BuildArt(SDL_Renderer* renderer, TextureStore& textures, SpriteLi
     ArtCacheWriter writer;
     if (pictures.empty()) {
         bool complete = true;
-        pictures = DrawArt(log, *workers, complete);
+        pictures = DrawArt(log, *workers, complete, emojiFont);
         ReturnFreedMemory();
         how = "drawn";
         // Art with stand-ins for glyphs is not kept: the next start may have the font.
         if (cache && complete) writer = ArtCacheWriter(*cache, cache->Encode(pictures), workers);
     }
     const std::string made = since(start);
-    Upload(renderer, pictures, textures, library, log);
+    UploadArt(renderer, pictures, textures, library, log);
     log.Info("Art: " + std::to_string(pictures.size()) + " sprites " + how + " in " + made +
              ", uploaded in " + since(start) + " in all");
     return writer;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "art/art_cache_writer.h"
+#include "art/emoji_font.h"
 #include "backends/sdl/texture_store.h"
 #include "platform/log.h"
 #include "platform/render.h"
@@ -23,11 +24,24 @@ namespace farm {
 ArtCacheWriter BuildArt(SDL_Renderer* renderer, TextureStore& textures, SpriteLibrary& library,
                         Log& log, const std::filesystem::path& cacheFolder = {},
                         const std::vector<std::filesystem::path>& packs = {},
-                        std::shared_ptr<Workers> workers = nullptr);
+                        std::shared_ptr<Workers> workers = nullptr,
+                        const std::string& emojiFont = EmojiFont::kDefaultPath);
 
 /// Every picture, drawn now, on several of `workers`' threads where they have them. `complete`
 /// is false when a glyph fell back to a stand-in.
-std::vector<ArtPicture> DrawArt(Log& log, Workers& workers, bool& complete);
+std::vector<ArtPicture> DrawArt(Log& log, Workers& workers, bool& complete,
+                                const std::string& emojiFont = EmojiFont::kDefaultPath);
+
+/// The key of the art this build draws with the emoji font at `fontPath`.
+ArtKey ArtCacheKey(const std::string& fontPath);
+
+enum class ArtPackBake { Written, Unfinished, Failed };
+
+/// Draws all the art and writes it to `file` under this build's key. Unfinished (nothing
+/// written) when some glyph came out as a stand-in: a pack holds finished art only. Failed with
+/// `error` when the file cannot be written.
+ArtPackBake BakeArtPack(const std::filesystem::path& file, Log& log, std::string& error,
+                        const std::string& emojiFont = EmojiFont::kDefaultPath);
 
 /// The name of every sprite BuildArt makes.
 std::vector<std::string> ArtSpriteNames();

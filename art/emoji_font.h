@@ -3,6 +3,7 @@
 // so it opens at that size only.
 #include <string>
 
+#include "backends/sdl/font_cache.h"
 #include "backends/sdl/sdl_handles.h"
 #include "platform/log.h"
 
@@ -11,7 +12,7 @@ namespace farm {
 class EmojiFont {
   public:
     static constexpr int kStrikeSize = 109;
-    static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+    static constexpr const char* kDefaultPath = kDebianEmojiFont;
 
     /// Opens the font and checks that it gives colour; a warning when it does not.
     explicit EmojiFont(Log& log, const std::string& path = kDefaultPath);

@@ -8,9 +8,15 @@
 
 namespace farm {
 
+/// Debian's colour emoji font (fonts-noto-color-emoji), where the desktop looks by default.
+inline constexpr const char* kDebianEmojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+
+/// The fonts a host has; the defaults are where Debian puts them.
 struct FontFiles {
     std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    /// The emoji glyphs of the art (drawn, or checked against the art pack).
+    std::string emoji = kDebianEmojiFont;
 };
 
 class FontCache {

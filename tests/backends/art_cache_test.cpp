@@ -1,6 +1,7 @@
 #include "art/art_cache.h"
 #include "art/art_cache_writer.h"
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -39,7 +40,7 @@ std::vector<uint32_t> PixelsOf(const SDL_Surface* s) {
 std::vector<ArtPicture> TwoPictures() {
     std::vector<ArtPicture> p;
     p.push_back({"one", 80, Picture4x3(1)});
-    p.push_back({"two", 128, Picture4x3(2)});
+    p.push_back({"two", 128, Picture4x3(2), Sprite::Border{1, 2, 3, 1}});
     return p;
 }
 
@@ -51,7 +52,8 @@ class ArtCacheTest : public ::testing::Test {
     }
     TempDir folder_;
     fs::path file_ = folder_.path() / ArtCache::kFileName;
-    ArtCache cache_{file_, 42};
+    static constexpr ArtKey kKey{42, 5, 9};
+    ArtCache cache_{file_, kKey};
 };
 
 TEST_F(ArtCacheTest, ReadsBackWhatItWrote) {
@@ -66,16 +68,44 @@ TEST_F(ArtCacheTest, ReadsBackWhatItWrote) {
         ASSERT_NE(out[i].picture, nullptr);
         EXPECT_EQ(out[i].picture->format->format, SDL_PIXELFORMAT_ARGB8888);
         EXPECT_EQ(PixelsOf(out[i].picture.get()), PixelsOf(in[i].picture.get()));
+        EXPECT_EQ(out[i].border.left, in[i].border.left);
+        EXPECT_EQ(out[i].border.bottom, in[i].border.bottom);
+        EXPECT_EQ(out[i].border.right, in[i].border.right);
+        EXPECT_EQ(out[i].border.top, in[i].border.top);
     }
     EXPECT_FALSE(fs::exists(file_.string() + ".new"));
 }
 
-TEST_F(ArtCacheTest, AnotherKeyIsStaleAndNoFileIsMissing) {
+TEST_F(ArtCacheTest, AnotherKeyIsStaleAPartTheReaderDoesNotKnowIsNotComparedAndNoFileIsMissing) {
+    struct Case {
+        const char* name;
+        ArtKey key;
+        ArtCacheRead expected;
+    } cases[] = {
+        {"the same key", kKey, ArtCacheRead::Hit},
+        {"other art code", {43, 5, 9}, ArtCacheRead::Stale},
+        {"other drawing libraries", {42, 6, 9}, ArtCacheRead::Stale},
+        {"another emoji font", {42, 5, 10}, ArtCacheRead::Stale},
+        {"a reader that cannot draw", {42, 0, 9}, ArtCacheRead::Hit},
+        {"a reader without the font", {42, 5, 0}, ArtCacheRead::Hit},
+        {"a reader with neither", {42, 0, 0}, ArtCacheRead::Hit},
+        {"neither, other art code", {43, 0, 0}, ArtCacheRead::Stale},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ArtPicture> out;
+        std::string why;
+        EXPECT_EQ(ArtCache(file_, c.key).Read(out, why), c.expected) << why;
+        EXPECT_EQ(out.size(), c.expected == ArtCacheRead::Hit ? 2u : 0u);
+    }
+    // A file of the format before this one is stale too, not damaged: it is replaced quietly.
+    std::string old = ReadText(file_);
+    old[7] = '\x01';
+    WriteText(file_, old);
     std::vector<ArtPicture> out;
     std::string why;
-    EXPECT_EQ(ArtCache(file_, 43).Read(out, why), ArtCacheRead::Stale);
-    EXPECT_TRUE(out.empty());
-    EXPECT_EQ(ArtCache(folder_.path() / "absent.bin", 42).Read(out, why), ArtCacheRead::Missing);
+    EXPECT_EQ(cache_.Read(out, why), ArtCacheRead::Stale);
+    EXPECT_EQ(ArtCache(folder_.path() / "absent.bin", kKey).Read(out, why), ArtCacheRead::Missing);
     EXPECT_TRUE(out.empty());
 }
 
@@ -109,7 +139,7 @@ TEST_F(ArtCacheTest, DamagedFilesAreReportedNotRead) {
 }
 
 TEST_F(ArtCacheTest, WritingIntoAMissingFolderFailsWithAReason) {
-    ArtCache nowhere(folder_.path() / "no" / "such" / ArtCache::kFileName, 42);
+    ArtCache nowhere(folder_.path() / "no" / "such" / ArtCache::kFileName, kKey);
     std::string error;
     EXPECT_FALSE(nowhere.Write(TwoPictures(), error));
     EXPECT_NE(error.find("cannot"), std::string::npos);
@@ -121,7 +151,7 @@ TEST_F(ArtCacheTest, TheWriterWritesOnItsOwnThreadAndReportsAFailure) {
     EXPECT_FALSE(idle.pending());
     EXPECT_TRUE(idle.Finish(error));
 
-    ArtCache other(folder_.path() / "other.bin", 7);
+    ArtCache other(folder_.path() / "other.bin", ArtKey{7});
     ArtCacheWriter writer(other, other.Encode(TwoPictures()), DefaultWorkers());
     EXPECT_TRUE(writer.pending());
     ASSERT_TRUE(writer.Finish(error)) << error;
@@ -130,21 +160,32 @@ TEST_F(ArtCacheTest, TheWriterWritesOnItsOwnThreadAndReportsAFailure) {
     EXPECT_EQ(other.Read(out, error), ArtCacheRead::Hit);
     EXPECT_EQ(out.size(), 2u);
 
-    ArtCache nowhere(folder_.path() / "no" / ArtCache::kFileName, 7);
+    ArtCache nowhere(folder_.path() / "no" / ArtCache::kFileName, ArtKey{7});
     ArtCacheWriter failing(nowhere, nowhere.Encode(TwoPictures()), DefaultWorkers());
     EXPECT_FALSE(failing.Finish(error));
     EXPECT_NE(error.find("cannot"), std::string::npos);
 }
 
-TEST(ArtCacheKeyTest, FollowsTheFontFile) {
+TEST(ArtCacheKeyTest, FollowsTheFontsBytesNotItsPathOrTime) {
     TempDir folder;
-    fs::path font = folder.path() / "font.ttf";
+    fs::path font = folder.path() / "font.ttf", copy = folder.path() / "copy.ttf";
     WriteText(font, "abc");
-    uint64_t a = ArtCacheKey(font.string());
-    EXPECT_EQ(ArtCacheKey(font.string()), a);
-    WriteText(font, "abcd");  // another size
-    EXPECT_NE(ArtCacheKey(font.string()), a);
-    EXPECT_NE(ArtCacheKey((folder.path() / "other.ttf").string()), a);
+    const ArtKey a = ArtCacheKey(font.string());
+    EXPECT_NE(a.code, 0u);
+    EXPECT_NE(a.drawer, 0u);
+    EXPECT_NE(a.font, 0u);
+    fs::last_write_time(font, fs::last_write_time(font) + std::chrono::hours(1));  // a touch
+    EXPECT_EQ(ArtCacheKey(font.string()).font, a.font);
+    fs::copy_file(font, copy);
+    EXPECT_EQ(ArtCacheKey(copy.string()).font, a.font);
+    WriteText(font, "abd");  // the same size, other bytes
+    EXPECT_NE(ArtCacheKey(font.string()).font, a.font);
+    EXPECT_EQ(ArtCacheKey(font.string()).code, a.code);
+    // No font: nothing to compare a file's font with.
+    EXPECT_EQ(ArtCacheKey((folder.path() / "absent.ttf").string()).font, 0u);
+    EXPECT_EQ(ArtReadKey(folder.path() / "absent.ttf").font, 0u);
+    EXPECT_EQ(ArtReadKey(copy).font, a.font);
+    EXPECT_EQ(ArtReadKey(copy).drawer, 0u);
 }
 
 /// The art built through a cache in the test's data folder.

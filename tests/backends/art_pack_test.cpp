@@ -33,8 +33,15 @@ Pixels PixelsOf(const SDL_Surface* s) {
     return out;
 }
 
-uint64_t Key() {
+ArtKey Key() {
     return ArtCacheKey(EmojiFont::kDefaultPath);
+}
+
+/// The key of other art code.
+ArtKey OtherArt() {
+    ArtKey key = Key();
+    key.code ^= 1;
+    return key;
 }
 
 /// The art as drawn here, by sprite name: what every way of getting it must give.
@@ -126,7 +133,7 @@ TEST_F(ArtPackTest, APackIsReadWhenGoodAndTheArtIsDrawnOtherwise) {
              t.Bake(f);
              std::vector<ArtPicture> pictures;
              ASSERT_EQ(ArtCache(f, Key()).Read(pictures, error), ArtCacheRead::Hit) << error;
-             ASSERT_TRUE(ArtCache(f, Key() ^ 1).Write(pictures, error)) << error;
+             ASSERT_TRUE(ArtCache(f, OtherArt()).Write(pictures, error)) << error;
          },
          LogLevel::Info, "was made for other art or another emoji font", false},
         {"a pack lacking sprites",
@@ -160,7 +167,7 @@ TEST_F(ArtPackTest, PlacesAreTriedInOrderAndTheCacheComesAfterThem) {
     const fs::path stale = packs_.path() / "stale.pack", good = packs_.path() / "good.pack";
     Bake(good);
     std::string error;
-    ASSERT_TRUE(ArtCache(stale, Key() ^ 1).Write({}, error)) << error;
+    ASSERT_TRUE(ArtCache(stale, OtherArt()).Write({}, error)) << error;
 
     EXPECT_EQ(Build({absent, stale, good}), Drawn());
     EXPECT_TRUE(Logged(LogLevel::Info, "art pack " + stale.string() + " was made for other art"));
