@@ -41,8 +41,16 @@ bool JsonLinesFile::Append(std::string line) {
         queue_.push_back(std::move(line));
         ++accepted_;
     }
-    workers_->Submit(job_);
+    hasWork_.store(true, std::memory_order_release);
     return true;
+}
+
+void JsonLinesFile::Pump() {
+    if (!hasWork_.load(std::memory_order_acquire)) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextWrite_) return;
+    nextWrite_ = now + kWriterPeriod;
+    workers_->Submit(job_);
 }
 
 bool JsonLinesFile::Flush() {
@@ -76,6 +84,7 @@ void JsonLinesFile::Run() {
     std::lock_guard lock(mutex_);
     backlog_ = pending_.size();
     lastFlushComplete_ = pending_.empty();
+    hasWork_.store(!queue_.empty() || !pending_.empty(), std::memory_order_release);
 }
 
 void JsonLinesFile::Report(const std::string& what) {
@@ -121,7 +130,7 @@ bool JsonLinesFile::Rotate() {
 void JsonLinesFile::WriteSome(std::vector<std::string>& lines, bool sync) {
     if (!Open()) return;
     size_t written = 0;
-    std::string buffer;
+    std::string& buffer = line_;
     for (; written < lines.size(); ++written) {
         buffer = lines[written];
         buffer.push_back('\n');

@@ -1,11 +1,13 @@
 #pragma once
 // Appends lines to one file from a job of the host's workers: the caller only queues, so a frame
-// never waits on the disk. A line once accepted is written: lines that cannot be written yet
-// (missing or unwritable folder) stay queued and are tried again with the next line or flush,
-// and the destructor drains the queue.
+// never waits on the disk, and the frame loop's Pump hands the queue to the job in batches (at
+// most every kWriterPeriod). A line once accepted is written: lines that cannot be written yet
+// (missing or unwritable folder) stay queued and are tried again with the next batch, and the
+// destructor drains the queue.
 // The file rotates: a line that would take it past its size limit first moves it to "<file>.1"
 // (replacing the one before), so a long-running game keeps at most twice the limit on disk.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -25,6 +27,8 @@ class JsonLinesFile {
     static constexpr size_t kMaxBacklog = 1 << 16;
 
     static constexpr uint64_t kDefaultMaxBytes = 1 << 20;
+    /// How often Pump hands queued lines to the writing job.
+    static constexpr std::chrono::milliseconds kWriterPeriod{50};
 
     /// `workers` null: the desktop's own (DefaultWorkers).
     explicit JsonLinesFile(std::filesystem::path file, uint64_t maxBytes = kDefaultMaxBytes,
@@ -35,6 +39,9 @@ class JsonLinesFile {
 
     /// Queues one line (without its newline); false when the backlog is full and it was refused.
     bool Append(std::string line);
+    /// From the frame loop: starts a write of what is queued (or still unwritten) when the last
+    /// one started kWriterPeriod ago or more. Allocation-free, and without a lock when idle.
+    void Pump();
     /// Waits until the writer has tried every line accepted so far; true when all of them are in
     /// the file (and synced to the disk).
     bool Flush();
@@ -74,9 +81,12 @@ class JsonLinesFile {
     bool refusedTold_ = false;
     size_t backlog_ = 0;  // lines the job holds that are not written yet
     std::atomic<bool> syncWanted_{false};
+    std::atomic<bool> hasWork_{false};                   // lines queued or held unwritten
+    std::chrono::steady_clock::time_point nextWrite_{};  // Pump's
     // The job's only.
     std::vector<std::string> pending_;  // taken from the queue, not yet written
     std::vector<std::string> batch_;
+    std::string line_;  // a line and its newline, as written
     int fd_ = -1;
     uint64_t size_ = 0;
     bool writeProblemTold_ = false;

@@ -68,6 +68,8 @@ void LocalServices::Post(std::function<void()> fn, int frames) {
 }
 
 void LocalServices::BeginFrame(Engine& engine) {
+    analyticsFile_->Pump();
+    crashFile_->Pump();
     TellProblems();
     if (messaging_) messaging_->Deliver(engine.log());
     if (posted_.empty()) return;
