@@ -6,7 +6,7 @@
 // walking, so neither libunwind nor libelf; the crash SDK's other lines are written as ever.
 namespace farm {
 
-int ArmFatalCrashHandler(const std::filesystem::path&) {
+int ArmFatalCrashHandler(const std::filesystem::path&, std::shared_ptr<Workers>) {
     static std::atomic<int> armings{0};
     return ++armings;
 }
