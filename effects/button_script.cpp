@@ -9,6 +9,7 @@ void ButtonScript::Start() {
     Button* b = button.get();
     if (!b) return;
     originalScale = b->gameObject().localScale();
+    if (!sfx) sfx = engine().FindFirst<SfxPlayer>(true);
     _click = b->onClick.Subscribe([this] { OnClick(); });
 }
 
@@ -18,7 +19,9 @@ void ButtonScript::OnDestroy() {
 
 void ButtonScript::OnClick() {
     Button* b = button.get();
-    if (!b || isAnimating) return;  // the button's own action still runs
+    if (!b) return;
+    if (SfxPlayer* player = sfx.get()) player->PlayUnlessOther(SfxPlayer::Sound::Tap);
+    if (isAnimating) return;  // the button's own action still runs
     targetScale = originalScale * scaleFactor;
     b->gameObject().SetLocalScale(targetScale);
     timer = 0;

@@ -1,5 +1,7 @@
 #pragma once
-// A button's press animation: it shrinks at once on a click and grows back over animationTime.
+// A button's press: it shrinks at once on a click and grows back over animationTime, with a tap
+// sound unless what the click did has a sound of its own.
+#include "effects/sfx_player.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -12,6 +14,7 @@ class ButtonScript : public Component {
     Ref<Button> button;  ///< default: the button on this object
     float scaleFactor = 0.8f;
     float animationTime = 0.1f;  ///< seconds
+    Ref<SfxPlayer> sfx;          ///< default: the scene's first sound-effect player
 
     void Start() override;
     void Update() override;

@@ -71,6 +71,9 @@ const std::vector<std::string>& MainTutorialStepIds();
 /// Shadows under who stands on the farm, living decorations, pressed buttons that shrink. After the
 /// tutorial, so its buttons shrink too.
 void BuildEffectsArea(MainSceneContext& scene);
+/// The sound effects: "SfxPlayer" and its sources on "Audio/Sfx", and "SfxCues", which sounds
+/// what happens on the farm. After every area whose components it listens to.
+void BuildSfxArea(MainSceneContext& scene);
 /// The scene's service components: push messages and the consent request.
 void BuildServicesArea(MainSceneContext& scene);
 /// "World/Decor": flowers and the sun, after the walk area (they keep off what it blocks).

@@ -31,6 +31,7 @@ void BuildMainScene(Engine& engine) {
     // The status overlay is drawn over everything, the tutorial's form and spotlight included.
     BuildShellArea(scene);
     BuildEffectsArea(scene);
+    BuildSfxArea(scene);
     BuildServicesArea(scene);
     BuildScreenFit(scene);
     BuildTextFit(scene);
