@@ -14,15 +14,21 @@ void SfxPlayer::Declare(Declaration<SfxPlayer>& d) {
 }
 
 void SfxPlayer::PlayUnlessOther(Sound sound) {
+    if (!isActiveAndEnabled()) return;
+    if (_hasDeferred && _starts == _startsAtDeferral) return;  // the first one asked stands
     _deferred = sound;
-    _deferredFrame = engine().time().frameCount;
+    _startsAtDeferral = _starts;
+    _hasDeferred = true;
+}
+
+void SfxPlayer::OnDisable() {
+    _hasDeferred = false;  // a tap asked before the sound went off is not heard when it comes on
 }
 
 void SfxPlayer::LateUpdate() {
-    const int64_t frame = engine().time().frameCount;
-    if (_deferredFrame != frame) return;
-    _deferredFrame = -1;
-    if (_lastPlayFrame != frame) Play(_deferred);
+    if (!_hasDeferred) return;
+    _hasDeferred = false;
+    if (_starts == _startsAtDeferral) Play(_deferred);
 }
 
 bool SfxPlayer::Play(Sound sound) {
@@ -54,7 +60,7 @@ bool SfxPlayer::Play(Sound sound) {
     chosen->Play();
     _voiceStart[chosenIndex] = now;
     _lastStart[i] = now;
-    _lastPlayFrame = engine().time().frameCount;
+    ++_starts;
     ++_played[i];
     return true;
 }

@@ -50,9 +50,10 @@ class SfxPlayer : public Component {
 
     /// Starts `sound`; false when nothing started (inactive, no clip or source, just started).
     bool Play(Sound sound);
-    /// Plays `sound` at the end of this frame unless another effect starts this frame: a tap
-    /// gives way to the sound of what the tap did.
+    /// Plays `sound` at the end of the frame unless another effect starts first: a tap gives way
+    /// to the sound of what the tap did.
     void PlayUnlessOther(Sound sound);
+    void OnDisable() override;
     void LateUpdate() override;
 
     /// Times `sound` has started since this player was made.
@@ -66,8 +67,9 @@ class SfxPlayer : public Component {
     std::array<int, kSoundCount> _played{};
     std::array<double, kSoundCount> _lastStart{};
     std::array<double, kMaxVoices> _voiceStart{};
-    int64_t _lastPlayFrame = -1;
-    int64_t _deferredFrame = -1;
+    int _starts = 0;
+    int _startsAtDeferral = 0;
+    bool _hasDeferred = false;
     Sound _deferred = Sound::Tap;
 };
 
