@@ -1,14 +1,18 @@
 // The frame thread's share of the sound: a frame of an engine whose mixer sends to a device that
 // pulls on its own, with 15 sources (the animals) restarting their clips now and then, changing
 // volume with distance every frame and one muted. Commands out, positions and ends read back.
+// And the game's music with its sound effects starting.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <filesystem>
 #include <numbers>
 
+#include "effects/sfx_player.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "scenes/farm_sounds.h"
+#include "scenes/farm_tune.h"
 #include "tests/support/allocation_counter.h"
 
 namespace farm {
@@ -84,6 +88,52 @@ void SpeakingSourcesFrame(benchmark::State& state) {
 }
 
 BENCHMARK(SpeakingSourcesFrame)->ArgName("sources")->Arg(15)->Unit(benchmark::kMicrosecond);
+
+/// A frame of the game's music with its sound effects: the effect player on four sources starts
+/// a new effect every sixth frame (each of the thirteen in turn) over the looping tune, and the
+/// device pulls a buffer after every frame. Neither the frame nor the mixing may allocate: the
+/// benchmark fails if they do.
+void EffectsFrame(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / "farm-bench-audio-effects";
+    auto clock = std::make_shared<ManualClock>();
+    Engine engine(Engine::Setup{.dataDir = dir, .clock = clock, .echoLog = false});
+    auto out = std::make_shared<BenchPullingOutput>();
+    engine.AddSystem(std::make_shared<AudioMixer>(out));
+    auto& music = engine.CreateObject("Music").AddComponent<AudioSource>();
+    music.SetClip(MakeFarmTune());
+    music.loop = true;
+    music.SetVolume(0.5f);
+    music.Play();
+    GameObject& sfxObject = engine.CreateObject("Sfx");
+    auto& sfx = sfxObject.AddComponent<SfxPlayer>();
+    sfx.clips = MakeSoundEffects();
+    for (int i = 0; i < 4; ++i)
+        sfx.voices.emplace_back(&engine.CreateObject("Voice" + std::to_string(i), &sfxObject)
+                                     .AddComponent<AudioSource>());
+    int frame = 0;
+    auto step = [&](benchmark::State* timed) {
+        if (frame % 6 == 0)
+            sfx.Play(static_cast<SfxPlayer::Sound>((frame / 6) % SfxPlayer::kSoundCount));
+        clock->Advance(1.0 / 60);
+        engine.RunFrame(1.0 / 60);
+        if (timed) timed->PauseTiming();
+        out->Pull();
+        if (timed) timed->ResumeTiming();
+        ++frame;
+    };
+    // A round of every effect first: each source has had each clip once.
+    for (int i = 0; i < 6 * SfxPlayer::kSoundCount; ++i) step(nullptr);
+    const long long before = farm::test::AllocationCount();
+    for (auto _ : state) step(&state);
+    const long long allocs = farm::test::AllocationCount() - before;
+    state.counters["allocs_per_frame"] =
+        double(allocs) / double(std::max<int64_t>(1, state.iterations()));
+    state.counters["effects_started"] = sfx.totalPlayed();
+    if (allocs != 0) state.SkipWithError("a frame or its mixing allocated");
+    std::filesystem::remove_all(dir);
+}
+
+BENCHMARK(EffectsFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace farm
