@@ -1,6 +1,8 @@
 // The sound effects in the main scene: each action a player takes is heard, once and by its own
 // sound; the Sound switch silences them all; nothing sounds while a voice is recorded.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "farm/wheat_trade_system.h"
 #include "platform/input.h"
 #include "scene_fixture.h"
+#include "tests/audio/audio_test_util.h"
 #include "tutorial/universal_tutorial_2d.h"
 #include "world/interactable_2d.h"
 
@@ -233,6 +236,67 @@ TEST_F(SfxAreaTest, TheSoundSwitchSilencesEveryEffectAndBringsThemBack) {
     int playing = 0;
     for (const Ref<AudioSource>& voice : player().voices) playing += voice->isPlaying();
     EXPECT_GE(playing, 1);
+}
+
+/// RMS of the mono mix of `frames` frames from `from` on.
+double Rms(const RecordingOutput& out, size_t from, size_t frames) {
+    double sum = 0;
+    size_t n = 0;
+    for (size_t f = from; f < std::min(out.frames(), from + frames); ++f, ++n) {
+        const double v = 0.5 * (out.At(f, 0) + out.At(f, 1));
+        sum += v * v;
+    }
+    return n ? std::sqrt(sum / static_cast<double>(n)) : 0;
+}
+
+// What a player hears, through the real mixer on a device that keeps every frame: with the music
+// off, each action is followed by sound and the gaps between them are silent.
+TEST_F(SfxAreaTest, EachActionCanBeHeardInTheMixAndTheGapsAreSilent) {
+    LaunchRich();
+    auto out = std::make_shared<RecordingOutput>(48000, 2);
+    engine().AddSystem(std::make_shared<AudioMixer>(out));
+    component<GameSettingsUI>("Canvas/SettingsPanel").ToggleMusic();
+    Frames(60);
+    const int plot =
+        PlotIn(PlotState::Idle) >= 0 ? PlotIn(PlotState::Idle) : PlotIn(PlotState::Ready);
+    ASSERT_GE(plot, 0);
+    if (plots().GetState(plot) == PlotState::Ready) plots().Interact(plot);
+    Frames(60);
+    object("Canvas/TraderPanel").SetActive(true);
+    component<InputField>("Canvas/TraderPanel/Amount/AmountInput").SetText("2");
+    Frames(60);
+
+    struct Action {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Action actions[] = {
+        {"plant", [&] { plots().Interact(plot); }},
+        {"ripen",
+         [&] {
+             plots().SelectPlot(plot);
+             plots().SkipSelectedWheatTimer();
+         }},
+        {"harvest", [&] { plots().Interact(plot); }},
+        {"sell", [&] { Click("Canvas/TraderPanel/Sell/Button"); }},
+        {"buy wheat", [&] { Click("Canvas/TraderPanel/Buy/Button"); }},
+        {"tap", [&] { Click("Canvas/TraderPanel/CloseButton"); }},
+    };
+    double loudest = 0;
+    for (const Action& a : actions) {
+        SCOPED_TRACE(a.what);
+        const size_t at = out->frames();
+        a.run();
+        Frames(60);                                      // a second: every effect has ended
+        const double during = Rms(*out, at, 48000 / 5);  // the first fifth of a second
+        const double after = Rms(*out, at + 48000 * 4 / 5, 48000 / 5);
+        EXPECT_GT(during, 0.01) << "nothing heard";
+        EXPECT_LT(after, 1e-4) << "the sound goes on";
+        for (size_t f = at; f < out->frames(); ++f)
+            loudest = std::max(loudest, static_cast<double>(std::fabs(out->At(f, 0))));
+    }
+    // Under the animals' voices, which play up to full scale.
+    EXPECT_LT(loudest, 0.5);
 }
 
 }  // namespace
