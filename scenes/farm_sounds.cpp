@@ -98,7 +98,7 @@ std::shared_ptr<AudioClip> Plant() {  // a seed pressed into soft earth
     Score s(0.2);
     synth::AddGlide(s.At(0, 0.16), 320, 110, 1);
     synth::AddNoise(s.At(0, 0.08), 0.5, 0.15, 7);
-    return s.Finish("Plant");
+    return s.Finish("Plant", kSoundEffectPeak * 0.7f);  // a low thump carries more than a chime
 }
 
 std::shared_ptr<AudioClip> Harvest() {  // a rustle of stalks, then a bright rising third
