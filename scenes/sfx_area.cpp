@@ -8,6 +8,7 @@
 #include "barn/saw_mini_game.h"
 #include "effects/sfx_player.h"
 #include "farm/tractor_upgrade_system.h"
+#include "farm/wheat_trade_system.h"
 #include "scenes/areas.h"
 #include "scenes/farm_sounds.h"
 #include "scenes/sfx_cues.h"
@@ -45,6 +46,7 @@ void BuildSfxArea(MainSceneContext& scene) {
     cues.barn = engine.FindFirst<BarnUpgradeSystem>(true);
     cues.tractor = engine.FindFirst<TractorUpgradeSystem>(true);
     cues.saw = engine.FindFirst<SawMiniGame>(true);
+    cues.trade = engine.FindFirst<WheatTradeSystem>(true);
     cues.tutorial = engine.FindFirst<UniversalTutorial2D>(true);
     cues.recorder = engine.FindFirst<VoiceAnimalRecorder>(true);
 }

@@ -1,12 +1,14 @@
 #include "scenes/sfx_cues.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "animals/animal_purchase_system.h"
 #include "animals/voice_animal_recorder.h"
 #include "barn/barn_upgrade_system.h"
 #include "barn/saw_mini_game.h"
 #include "farm/tractor_upgrade_system.h"
+#include "farm/wheat_trade_system.h"
 #include "platform/services.h"
 #include "platform/time.h"
 #include "services/ad_mediator.h"
@@ -27,10 +29,15 @@ float FlashOf(const std::optional<CurrencyStorage::AnimatedText>& anim) {
 
 void SfxCues::OnEnable() {
     _primed = false;  // what changed while disabled is not this frame's news
+    _planted = _harvested = _sold = false;
     if (WheatPlotsSystem* p = plots.get()) {
         _before.plots.reserve(p->plots.size());
         _now.plots.reserve(p->plots.size());
+        _plantedSubscription = p->Planted.Subscribe([this](int) { _planted = true; });
+        _harvestedSubscription = p->Harvested.Subscribe([this](int) { _harvested = true; });
     }
+    if (WheatTradeSystem* t = trade.get())
+        _soldSubscription = t->Sold.Subscribe([this](int) { _sold = true; });
     // A rewarded video's reward sounds once the video has closed and the reward is granted.
     if (ServiceSdks* sdks = engine().registry().Find<ServiceSdks>())
         if (sdks->ads)
@@ -40,6 +47,9 @@ void SfxCues::OnEnable() {
 
 void SfxCues::OnDisable() {
     _rewardSubscription.reset();
+    _plantedSubscription.reset();
+    _harvestedSubscription.reset();
+    _soldSubscription.reset();
 }
 
 void SfxCues::Read(State& s) const {
@@ -85,18 +95,17 @@ void SfxCues::LateUpdate() {
 void SfxCues::SoundChanges(const State& was, const State& is) {
     SfxPlayer* sfx = player.get();
     const bool recording = recorder && recorder->IsRecording();
+    const bool planted = std::exchange(_planted, false);
+    const bool harvested = std::exchange(_harvested, false);
+    const bool sold = std::exchange(_sold, false);
     if (!sfx || recording) {
         _rewardEarned = false;
         return;
     }
-    bool planted = false, harvested = false, ripened = false;
+    bool ripened = false;
     if (was.plots.size() == is.plots.size())
-        for (size_t i = 0; i < is.plots.size(); ++i) {
-            const PlotState a = was.plots[i], b = is.plots[i];
-            planted |= a == PlotState::Idle && b == PlotState::Growing;
-            harvested |= a == PlotState::Ready && b != PlotState::Ready;
-            ripened |= a == PlotState::Growing && b == PlotState::Ready;
-        }
+        for (size_t i = 0; i < is.plots.size(); ++i)
+            ripened |= was.plots[i] == PlotState::Growing && is.plots[i] == PlotState::Ready;
     const bool levelUp = is.barnLevel > was.barnLevel || is.tractorLevel > was.tractorLevel;
     const bool purchased =
         (is.pendingPurchase && !was.pendingPurchase) || is.tractorPurchases > was.tractorPurchases;
@@ -123,6 +132,7 @@ void SfxCues::SoundChanges(const State& was, const State& is) {
     play(purchased && !levelUp, Sound::Purchase);
     play(harvested, Sound::Harvest);
     play(planted, Sound::Plant);
+    play(sold, Sound::MoneyIn);
     if (!done) {
         if (is.money > was.money)
             sfx->Play(Sound::MoneyIn);

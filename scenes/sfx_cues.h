@@ -1,8 +1,9 @@
 #pragma once
 // The main scene's wiring from what happens on the farm to its sound effects. The game's
-// components know nothing of sounds: each frame this compares what they show with the frame
-// before (the wallet, the plots, the shop, the barn, the tractor, the saw, the tutorial's page)
-// and sounds what changed. One action sounds once: the sound of what was done (a planting, a
+// components know nothing of sounds: this hears the events they raise (a planting, a harvest, a
+// sale) and, for the rest, compares what they show with the frame before (the wallet, the plots
+// ripening, the shop, the barn, the tractor, the saw, the tutorial's page) and sounds what
+// changed. One action sounds once: the sound of what was done (a planting, a
 // purchase, a level) stands for the money it cost.
 #include <vector>
 
@@ -19,6 +20,7 @@ class SawMiniGame;
 class TractorUpgradeSystem;
 class UniversalTutorial2D;
 class VoiceAnimalRecorder;
+class WheatTradeSystem;
 
 class SfxCues : public Component {
   public:
@@ -33,6 +35,7 @@ class SfxCues : public Component {
     Ref<BarnUpgradeSystem> barn;
     Ref<TractorUpgradeSystem> tractor;
     Ref<SawMiniGame> saw;
+    Ref<WheatTradeSystem> trade;
     Ref<UniversalTutorial2D> tutorial;
     /// Nothing sounds while it records: the microphone would hear it.
     Ref<VoiceAnimalRecorder> recorder;
@@ -67,8 +70,13 @@ class SfxCues : public Component {
     State _before, _now;
     bool _primed = false;
     bool _rewardEarned = false;
+    // Raised since the last LateUpdate.
+    bool _planted = false;
+    bool _harvested = false;
+    bool _sold = false;
     double _lastSawStroke = -1e9;
     Subscription _rewardSubscription;
+    Subscription _plantedSubscription, _harvestedSubscription, _soldSubscription;
 };
 
 }  // namespace farm
