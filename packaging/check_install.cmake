@@ -7,7 +7,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
-foreach(f bin/farmgame share/applications/farmgame.desktop
+foreach(f bin/farmgame bin/farmgame-game share/applications/farmgame.desktop
     share/icons/hicolor/scalable/apps/farmgame.svg)
   if(NOT EXISTS ${PREFIX}/${f})
     message(FATAL_ERROR "not installed: ${f}")
