@@ -5,6 +5,8 @@
 //   farmgame voice encode|decode|info ...
 //   farmgame scenario FILE.json [--data-dir DIR] [--offscreen] [--size WxH]
 //   farmgame scene tree [--json]
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -76,6 +78,12 @@ int Play(const std::vector<std::string>& args, std::chrono::steady_clock::time_p
 
 int main(int argc, char** argv) {
     const auto startedAt = std::chrono::steady_clock::now();
+    // Pictures (a texture's pixels, a text's, a resized copy) are large and come and go. By
+    // default the allocator raises its mapping threshold each time one is freed, so that later
+    // ones land in the main heap, whose freed middle it never returns: a fixed threshold keeps
+    // each large buffer in its own mapping, given back when freed (6 MB less in play at
+    // 2400x1080).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "voice")
         return farm::RunVoiceTool(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,

@@ -79,8 +79,12 @@ void Mirror(SDL_Surface& s, bool x, bool y) {
 
 }  // namespace
 
-ScaledTextures::ScaledTextures(SDL_Renderer* renderer, const TextureStore& store, size_t capacity)
-    : renderer_(renderer), store_(store), capacity_(capacity ? capacity : 1) {
+ScaledTextures::ScaledTextures(SDL_Renderer* renderer, const TextureStore& store, size_t capacity,
+                               int64_t maxKeptPixels)
+    : renderer_(renderer),
+      store_(store),
+      capacity_(capacity ? capacity : 1),
+      maxKeptPixels_(maxKeptPixels) {
     free_.resize(capacity_);
     index_.reserve(capacity_);
     spareNodes_.reserve(capacity_);
@@ -88,6 +92,14 @@ ScaledTextures::ScaledTextures(SDL_Renderer* renderer, const TextureStore& store
         auto [at, added] = index_.emplace(i, free_.end());
         spareNodes_.push_back(index_.extract(at));
     }
+}
+
+void ScaledTextures::DropOldest() {
+    Entry& oldest = entries_.back();
+    spareNodes_.push_back(index_.extract(oldest.key));
+    oldest.texture.reset();
+    keptPixels_ -= oldest.pixels;
+    free_.splice(free_.begin(), entries_, std::prev(entries_.end()));
 }
 
 uint64_t ScaledTextures::Key(const Variant& v, int tenths) {
@@ -122,15 +134,16 @@ SDL_Texture* ScaledTextures::Get(const Variant& v, uint64_t* serial) {
     if (!SeenBefore(key)) return nullptr;
     TexturePtr texture = Make(v);
     if (!texture) return nullptr;
-    if (free_.empty()) {  // full: the oldest entry and its index node are used again
-        spareNodes_.push_back(index_.extract(entries_.back().key));
-        entries_.back().texture.reset();
-        entries_.splice(entries_.begin(), entries_, std::prev(entries_.end()));
-    } else {
-        entries_.splice(entries_.begin(), free_, free_.begin());
-    }
+    // A turned copy is the size of its turned bounds.
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture.get(), nullptr, nullptr, &tw, &th);
+    const int64_t madePixels = static_cast<int64_t>(tw) * th;
+    while (!entries_.empty() && (free_.empty() || keptPixels_ + madePixels > maxKeptPixels_))
+        DropOldest();
+    entries_.splice(entries_.begin(), free_, free_.begin());
     Entry& e = entries_.front();
-    e = {key, std::move(texture), ++made_};
+    e = {key, std::move(texture), ++made_, madePixels};
+    keptPixels_ += madePixels;
     Index::node_type node = std::move(spareNodes_.back());
     spareNodes_.pop_back();
     node.key() = key;

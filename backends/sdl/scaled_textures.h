@@ -31,12 +31,18 @@ class ScaledTextures {
     /// otherwise SDL stretches all of it into a picture of that size every frame that draws
     /// any part of it. Beyond this, not.
     static constexpr int kMaxNearestPixels = 4096 * 4096;
+    /// All kept copies together hold at most this many pixels (48 MB), least recently used going
+    /// first: a sprite whose size animates leaves a trail of copies, and counted by entries alone
+    /// they grew the game by some 40 MB in a few minutes of play at 2400x1080. The ground's copy
+    /// and a screen's sprites fit with room to spare; a copy larger than this alone is still kept.
+    static constexpr int64_t kMaxKeptPixels = 12 * 1024 * 1024;
     /// The copy of `v` is stretched to the nearest pixel (too large to be kept smooth).
     static bool Nearest(const Variant& v, bool opaque);
 
     /// The entries and their index nodes are made here and used again: a copy made while
     /// drawing touches no heap of ours.
-    ScaledTextures(SDL_Renderer* renderer, const TextureStore& store, size_t capacity = 512);
+    ScaledTextures(SDL_Renderer* renderer, const TextureStore& store, size_t capacity = 512,
+                   int64_t maxKeptPixels = kMaxKeptPixels);
     ScaledTextures(const ScaledTextures&) = delete;
     ScaledTextures& operator=(const ScaledTextures&) = delete;
 
@@ -48,6 +54,8 @@ class ScaledTextures {
     SDL_Texture* Get(const Variant& v, uint64_t* serial = nullptr);
 
     size_t size() const { return entries_.size(); }
+    /// Pixels of every copy kept now.
+    int64_t keptPixels() const { return keptPixels_; }
     uint64_t made() const { return made_; }
 
   private:
@@ -55,12 +63,15 @@ class ScaledTextures {
         uint64_t key;
         TexturePtr texture;
         uint64_t serial;
+        int64_t pixels;
     };
     using Lru = std::list<Entry>;
     using Index = std::unordered_map<uint64_t, Lru::iterator>;
     static uint64_t Key(const Variant& v, int tenthsOfDegree);
     /// True when `key` was asked for recently; remembers it otherwise.
     bool SeenBefore(uint64_t key);
+    /// Forgets the least recently used entry; its index node is kept for the next.
+    void DropOldest();
     TexturePtr Make(const Variant& v) const;
     /// The upright copy stretched straight into a streaming texture's own pixels, with no
     /// picture in between; nullptr when no such texture can be made and locked.
@@ -71,6 +82,8 @@ class ScaledTextures {
     SDL_Renderer* renderer_;
     const TextureStore& store_;
     size_t capacity_;
+    int64_t maxKeptPixels_;
+    int64_t keptPixels_ = 0;
     Lru entries_;  // most recently used first
     Lru free_;     // entries not in use
     Index index_;

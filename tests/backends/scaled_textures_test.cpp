@@ -170,5 +170,30 @@ TEST_F(ScaledTexturesTest, TooLargeTurnedOrMirroredCopiesAreLeftToSdl) {
     EXPECT_EQ(scaled.made(), 0u);
 }
 
+TEST_F(ScaledTexturesTest, KeptCopiesStayWithinTheirPixelBudgetOldestGoingFirst) {
+    int id = Noise(textures_, sdl(), 8, 8, false);
+    // Room for 25 000 pixels: copies of 100x100, 100x120 and 100x80 do not all fit.
+    ScaledTextures scaled(sdl(), textures_, 512, 25000);
+    auto keep = [&](int w, int h) {
+        scaled.Get({id, w, h});
+        return scaled.Get({id, w, h}) != nullptr;
+    };
+    ASSERT_TRUE(keep(100, 100));
+    ASSERT_TRUE(keep(100, 120));
+    EXPECT_EQ(scaled.keptPixels(), 22000);
+    ASSERT_TRUE(keep(100, 80));
+    EXPECT_EQ(scaled.keptPixels(), 20000) << "the oldest, 100x100, made room";
+    EXPECT_EQ(scaled.size(), 2u);
+    const uint64_t made = scaled.made();
+    EXPECT_NE(scaled.Get({id, 100, 120}), nullptr);
+    EXPECT_EQ(scaled.made(), made) << "a copy within the budget is kept";
+    // A copy larger than the whole budget is kept alone rather than drawn by SDL every frame.
+    ASSERT_TRUE(keep(200, 200));
+    EXPECT_EQ(scaled.size(), 1u);
+    EXPECT_EQ(scaled.keptPixels(), 40000);
+    EXPECT_NE(scaled.Get({id, 200, 200}), nullptr);
+    EXPECT_EQ(scaled.made(), made + 1);
+}
+
 }  // namespace
 }  // namespace farm::test
