@@ -31,11 +31,12 @@ class ScaledTextures {
     /// otherwise SDL stretches all of it into a picture of that size every frame that draws
     /// any part of it. Beyond this, not.
     static constexpr int kMaxNearestPixels = 4096 * 4096;
-    /// All kept copies together hold at most this many pixels (48 MB), least recently used going
+    /// All kept copies together hold at most this many pixels (80 MB), least recently used going
     /// first: a sprite whose size animates leaves a trail of copies, and counted by entries alone
-    /// they grew the game by some 40 MB in a few minutes of play at 2400x1080. The ground's copy
-    /// and a screen's sprites fit with room to spare; a copy larger than this alone is still kept.
-    static constexpr int64_t kMaxKeptPixels = 12 * 1024 * 1024;
+    /// they grew play at 2560x1440 past 200 MB in a few minutes. A screen's copies must fit (at
+    /// 2560x1440 twelve million pixels did not, and copies were made again every frame); a copy
+    /// larger than this alone is still kept.
+    static constexpr int64_t kMaxKeptPixels = 20 * 1024 * 1024;
     /// The copy of `v` is stretched to the nearest pixel (too large to be kept smooth).
     static bool Nearest(const Variant& v, bool opaque);
 
