@@ -29,8 +29,9 @@ Json SceneDumpJson(Engine& engine) {
             cj["type"] = std::string(c->typeName());
             cj["enabled"] = c->enabled();
             // The values its type declared; others show type and enabled flag only.
-            for (const DumpValue& v : engine.declarations().DumpValuesOf(typeid(*c)))
-                v.read(*c, cj[v.key]);
+            const Component& component = *c;
+            for (const DumpValue& v : engine.declarations().DumpValuesOf(typeid(component)))
+                v.read(component, cj[v.key]);
             components.push_back(std::move(cj));
         }
         entry["components"] = std::move(components);

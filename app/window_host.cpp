@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/game_host.h"
+#include "app/window_art.h"
 #include "art/art_pack.h"
-#include "art/build_art.h"
 #include "backends/local/local_services.h"
 #include "backends/sdl/sdl_audio_output.h"
 #include "backends/sdl/sdl_capture.h"
@@ -125,6 +125,7 @@ std::unique_ptr<WindowFrameLoop> WindowFrameLoop::Open(const WindowOptions& opti
     host.capture = std::make_shared<SdlCapture>();
     p->window->OutputSize(host.screenWidth, host.screenHeight);
     host.touchScreen = SDL_GetNumTouchDevices() > 0;
+    host.workers = options.workers;
     host.installServices = [fail = options.servicesFail](Engine& engine) {
         LocalServicesOptions services;
         services.failStartUp = fail;
@@ -132,9 +133,7 @@ std::unique_ptr<WindowFrameLoop> WindowFrameLoop::Open(const WindowOptions& opti
     };
     Parts& parts = *p;
     host.beforeStart = [&parts, fonts = options.fonts](Engine& engine) {
-        parts.artCache = BuildArt(parts.window->renderer(), parts.textures,
-                                  engine.Get<SpriteLibrary>(), engine.log(), engine.dataDir(),
-                                  ArtPackPlaces(), engine.sharedWorkers(), fonts.emoji);
+        parts.artCache = MakeWindowArt(parts.window->renderer(), parts.textures, engine, fonts);
         engine.Get<RuntimeTextures>().uploader =
             std::make_shared<SdlRuntimeTextures>(parts.window->renderer(), parts.textures);
         engine.Get<TextMetrics>().measurer = std::make_shared<SdlTextMeasurer>(fonts, engine.log());

@@ -12,6 +12,7 @@
 namespace farm {
 
 class Engine;
+class Workers;
 
 struct WindowOptions {
     std::filesystem::path dataDir;  ///< empty: the desktop's default data folder
@@ -31,6 +32,9 @@ struct WindowOptions {
     bool servicesFail = false;
     /// The text and emoji fonts (Debian's by default).
     FontFiles fonts;
+    /// Where work off the frame runs; null: the desktop's (DefaultWorkers). A page has no
+    /// threads: its jobs run on the frame thread between frames (InlineWorkers).
+    std::shared_ptr<Workers> workers;
     /// When the process started: the log reports how long the first frame took from here.
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 };

@@ -41,4 +41,9 @@ bool ArtCacheWriter::Finish(std::string& error) {
     return ok;
 }
 
+void FinishArtCache(ArtCacheWriter& writer, Log& log) {
+    std::string error;
+    if (!writer.Finish(error)) log.Warning("Art: cannot keep the art cache: " + error);
+}
+
 }  // namespace farm

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "art/art_cache.h"
+#include "platform/log.h"
 #include "platform/workers.h"
 
 namespace farm {
@@ -46,5 +47,8 @@ class ArtCacheWriter {
     std::shared_ptr<Workers> workers_;
     std::unique_ptr<State> state_;
 };
+
+/// Waits for the cache write (when one is pending) and logs a warning when it failed.
+void FinishArtCache(ArtCacheWriter& writer, Log& log);
 
 }  // namespace farm

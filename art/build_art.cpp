@@ -252,9 +252,4 @@ ArtCacheWriter BuildArt(SDL_Renderer* renderer, TextureStore& textures, SpriteLi
     return writer;
 }
 
-void FinishArtCache(ArtCacheWriter& writer, Log& log) {
-    std::string error;
-    if (!writer.Finish(error)) log.Warning("Art: cannot keep the art cache: " + error);
-}
-
 }  // namespace farm

@@ -46,7 +46,4 @@ ArtPackBake BakeArtPack(const std::filesystem::path& file, Log& log, std::string
 /// The name of every sprite BuildArt makes.
 std::vector<std::string> ArtSpriteNames();
 
-/// Waits for the cache write (when one is pending) and logs a warning when it failed.
-void FinishArtCache(ArtCacheWriter& writer, Log& log);
-
 }  // namespace farm

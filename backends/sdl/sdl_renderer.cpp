@@ -1,6 +1,8 @@
 #include "backends/sdl/sdl_renderer.h"
 
+#ifdef FARM_HAVE_SDL_IMAGE
 #include <SDL_image.h>
+#endif
 
 #include <cmath>
 
@@ -231,11 +233,17 @@ bool SdlRenderer::SaveScreenshot(const std::filesystem::path& path) {
         log_.Error(std::string("SdlRenderer: cannot read the picture: ") + SDL_GetError());
         return false;
     }
+#ifdef FARM_HAVE_SDL_IMAGE
     if (IMG_SavePNG(shot.get(), path.string().c_str()) != 0) {
         log_.Error("SdlRenderer: cannot save the screenshot " + path.string() + ": " +
                    IMG_GetError());
         return false;
     }
+#else
+    log_.Error("SdlRenderer: no PNG writer in this build; the screenshot " + path.string() +
+               " is not saved");
+    return false;
+#endif
     log_.Info("SdlRenderer: screenshot saved to " + path.string());
     return true;
 }

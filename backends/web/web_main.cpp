@@ -1,0 +1,48 @@
+// The game in a web page: the window host's frame loop, called by the browser once per
+// animation frame (no loop of our own, so no ASYNCIFY), on a canvas that fills the page. The
+// page sizes the canvas by CSS, so SDL follows the browser window (a phone turned) by itself.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <chrono>
+#include <memory>
+
+#include "app/window_host.h"
+#include "engine/inline_workers.h"
+
+namespace {
+
+/// The page's size in CSS pixels, which the canvas takes.
+void PageSize(int& width, int& height) {
+    double w = 0, h = 0;
+    emscripten_get_element_css_size("#canvas", &w, &h);
+    if (w < 1 || h < 1) {
+        w = EM_ASM_DOUBLE({ return window.innerWidth; });
+        h = EM_ASM_DOUBLE({ return window.innerHeight; });
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+}
+
+void RunOneFrame(void* arg) {
+    auto* loop = static_cast<farm::WindowFrameLoop*>(arg);
+    if (loop->RunFrame()) return;
+    emscripten_cancel_main_loop();
+    loop->Finish();
+    delete loop;  // the browser's loop held it since main returned
+}
+
+}  // namespace
+
+int main() {
+    farm::WindowOptions options;
+    options.startedAt = std::chrono::steady_clock::now();
+    options.dataDir = "/data";
+    options.workers = std::make_shared<farm::InlineWorkers>();
+    PageSize(options.width, options.height);
+    std::unique_ptr<farm::WindowFrameLoop> loop = farm::WindowFrameLoop::Open(options);
+    if (!loop) return 1;
+    // 0: the browser's frame rate; true: main does not return into the page's start-up again.
+    emscripten_set_main_loop_arg(RunOneFrame, loop.release(), 0, true);
+    return 0;
+}
