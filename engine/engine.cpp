@@ -186,12 +186,6 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
     // moves to the matching clone.
     for (auto& [handle, repoint] : scope.handles) repoint(handle, scope);
     scope.handles.clear();
-    auto remap = [&map](const GameObject* o) -> GameObject* {
-        auto it = map.find(o);
-        return it == map.end() ? const_cast<GameObject*>(o) : it->second;
-    };
-    for (auto& [from, to] : map)
-        for (const auto& c : to->components_) c->RemapReferences(remap);
     root.RefreshActive(parent ? parent->activeInHierarchy_ : true);
     building_ = wasBuilding;
     if (!building_) WakeObjects({root.shared_from_this()});

@@ -119,9 +119,6 @@ class Component : public std::enable_shared_from_this<Component> {
     virtual void OnApplicationFocus(bool /*focused*/) {}
     /// The app is about to quit; the preference store is flushed after every component ran this.
     virtual void OnApplicationQuit() {}
-    /// After a template is cloned, once every Ref of the clone points into it (the engine repoints
-    /// those itself): for references held in other forms.
-    virtual void RemapReferences(const std::function<GameObject*(const GameObject*)>& /*map*/) {}
 
     GameObject& gameObject() const { return *owner_; }
     Engine& engine() const;

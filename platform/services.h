@@ -161,11 +161,11 @@ class ConsentSdk {
         std::function<void(std::shared_ptr<ConsentForm>, std::optional<FormError>)> done) = 0;
 };
 
-/// The game's own drawing of a consent form: shows the question and reports the answer once.
-class ConsentFormView {
-  public:
-    virtual ~ConsentFormView() = default;
-    virtual void Present(std::function<void(bool accepted)> answered) = 0;
+/// How the game draws a consent form, kept in the registry by the scene: a consent SDK without a
+/// form of its own calls `present`, which shows the question in the device's language and calls
+/// `answered` once. Empty: the game draws no form.
+struct ConsentFormLook {
+    std::function<void(std::function<void(bool accepted)> answered)> present;
 };
 
 // --- ad mediation (rewarded videos) ---

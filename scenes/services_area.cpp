@@ -1,4 +1,5 @@
 #include "scenes/areas.h"
+#include "scenes/consent_form.h"
 #include "services/gdpr_script.h"
 #include "services/push_notifications.h"
 
@@ -9,6 +10,7 @@ void BuildServicesArea(MainSceneContext& scene) {
     GameObject& services = scene.engine.CreateObject("Services");
     services.AddComponent<PushNotifications>();
     services.AddComponent<GDPRScript>();
+    InstallConsentFormLook(scene.engine);
 }
 
 }  // namespace farm

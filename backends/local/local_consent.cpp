@@ -4,18 +4,11 @@
 #include <sstream>
 
 #include "backends/local/local_services.h"
-#include "effects/button_script.h"
 #include "platform/json.h"
-#include "platform/render.h"
-#include "ui/palette.h"
-#include "ui/screen_layout.h"
 
 namespace farm {
 
 namespace {
-
-constexpr Vec2 kPanelSize{1100, 640};
-constexpr float kNarrowPanelHeight = 760;
 
 std::string_view StatusName(ConsentStatus s) {
     switch (s) {
@@ -29,67 +22,6 @@ std::string_view StatusName(ConsentStatus s) {
             break;
     }
     return "Unknown";
-}
-
-struct FormTexts {
-    const char* lang;
-    const char* title;
-    const char* body;
-    const char* accept;
-    const char* decline;
-};
-
-constexpr FormTexts kTexts[] = {
-    {"en", "Your privacy", "We use analytics and crash reports to improve the game. Do you agree?",
-     "Accept", "Decline"},
-    {"ru", "Конфиденциальность",
-     "Мы используем аналитику и отчёты о сбоях, чтобы улучшать игру. Вы согласны?", "Принять",
-     "Отклонить"},
-    {"es", "Tu privacidad",
-     "Usamos analíticas e informes de errores para mejorar el juego. ¿Estás de acuerdo?", "Aceptar",
-     "Rechazar"},
-    {"pt", "Sua privacidade",
-     "Usamos análises e relatórios de falhas para melhorar o jogo. Você concorda?", "Aceitar",
-     "Recusar"},
-};
-
-const FormTexts& TextsFor(const std::string& lang) {
-    for (const FormTexts& t : kTexts)
-        if (lang == t.lang) return t;
-    return kTexts[0];
-}
-
-GameObject& MakeRect(Engine& engine, const char* name, GameObject& parent, Vec2 anchorMin,
-                     Vec2 anchorMax, Vec2 position, Vec2 size) {
-    GameObject& object = engine.CreateObject(name, &parent);
-    RectTransform& rect = object.AddComponent<RectTransform>();
-    rect.anchorMin = anchorMin;
-    rect.anchorMax = anchorMax;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return object;
-}
-
-/// The game's rounded frame of that name, sliced so that its corners keep their size (a plain
-/// rectangle in the tint when the art is not drawn).
-Image& AddFrame(GameObject& object, const char* sprite, Color tint) {
-    Image& image = object.AddComponent<Image>();
-    image.sprite = object.engine().Get<SpriteLibrary>().Get(sprite);
-    if (image.sprite && image.sprite->border.any()) image.type = Image::Type::Sliced;
-    image.color = tint;
-    return image;
-}
-
-Text& AddLabel(Engine& engine, GameObject& parent, const char* text, float size, Color color,
-               bool bold) {
-    GameObject& object = engine.CreateObject("Label", &parent);
-    object.AddComponent<RectTransform>().Fill();
-    Text& label = object.AddComponent<Text>();
-    label.text = text;
-    label.fontSize = size;
-    label.color = color;
-    label.bold = bold;
-    return label;
 }
 
 class LocalConsentForm final : public ConsentForm {
@@ -106,8 +38,14 @@ class LocalConsentForm final : public ConsentForm {
             host.Post([dismissed] { dismissed(std::nullopt); });
             return;
         }
+        const ConsentFormLook& look = host.engine().Get<ConsentFormLook>();
+        if (!look.present) {
+            host.engine().log().Warning("[LocalConsent] The game draws no consent form.");
+            host.Post([dismissed] { dismissed(FormError{2, "no consent form look"}); });
+            return;
+        }
         std::shared_ptr<LocalConsent> sdk = sdk_;
-        ConsentFormPanel::Create(host.engine(), [sdk, dismissed](bool accepted) {
+        look.present([sdk, dismissed](bool accepted) {
             sdk->Answer(accepted);
             sdk->host().Post([dismissed] { dismissed(std::nullopt); });
         });
@@ -186,63 +124,6 @@ void LocalConsent::Answer(bool accepted) {
                                      ec.message());
     host_.engine().log().Info(std::string("[LocalConsent] Consent ") +
                               (accepted ? "accepted." : "declined."));
-}
-
-ConsentFormPanel& ConsentFormPanel::Create(Engine& engine, std::function<void(bool)> answered) {
-    const FormTexts& t = TextsFor(engine.system().SystemLanguage());
-    GameObject& root = engine.CreateObject(kObjectName);
-    engine.DontDestroyOnLoad(root);
-    root.AddComponent<Canvas>().sortingOrder = 9000;  // above the game, below a video
-    root.AddComponent<RectTransform>().Fill();
-    GameObject& shade = engine.CreateObject("Shade", &root);
-    shade.AddComponent<RectTransform>().Fill();
-    Image& shadeImage = shade.AddComponent<Image>();
-    shadeImage.color = {0, 0, 0, 0.6f};
-    shadeImage.raycastTarget = true;  // the game below takes no taps until the player answers
-
-    // The game's own panel: the wooden frame, a bold title, white text, straw buttons.
-    GameObject& panel =
-        MakeRect(engine, "Panel", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kPanelSize);
-    AddFrame(panel, "panel", palette::kPanel);
-    // A phone held upright: across the screen less a margin, taller for the wrapped text.
-    root.AddComponent<ScreenLayout>().Place(
-        *panel.GetComponent<RectTransform>(),
-        {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-40, kNarrowPanelHeight}});
-    GameObject& title = MakeRect(engine, "Title", panel, {0, 1}, {1, 1}, {0, -90}, {-80, 100});
-    AddLabel(engine, title, t.title, 56, palette::kText, true);
-    GameObject& body = MakeRect(engine, "Body", panel, {0, 0}, {1, 1}, {0, 30}, {-120, -340});
-    AddLabel(engine, body, t.body, 40, palette::kText, false);
-
-    ConsentFormPanel& form = root.AddComponent<ConsentFormPanel>();
-    form.answered_ = std::move(answered);
-    Ref<ConsentFormPanel> self(&form);
-    struct Choice {
-        const char* name;
-        const char* text;
-        float x;
-        bool accepted;
-    };
-    for (const Choice& c : {Choice{"AcceptButton", t.accept, 240, true},
-                            Choice{"DeclineButton", t.decline, -240, false}}) {
-        GameObject& button =
-            MakeRect(engine, c.name, panel, {0.5f, 0}, {0.5f, 0}, {c.x, 120}, {400, 120});
-        AddFrame(button, "button", palette::kButton);
-        bool accepted = c.accepted;
-        button.AddComponent<Button>().onClick.Add([self, accepted] {
-            if (ConsentFormPanel* f = self.get()) f->Answer(accepted);
-        });
-        button.AddComponent<ButtonScript>();  // shrinks when pressed, as every game button
-        AddLabel(engine, button, c.text, 48, palette::kPanel, true);
-    }
-    return form;
-}
-
-void ConsentFormPanel::Answer(bool accepted) {
-    std::function<void(bool)> answered = std::move(answered_);
-    answered_ = nullptr;
-    if (!answered) return;
-    engine().Destroy(&gameObject());
-    answered(accepted);
 }
 
 }  // namespace farm

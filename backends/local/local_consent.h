@@ -2,14 +2,12 @@
 // The consent SDK of the desktop build. The answer is kept in "consent/status.json". A request's
 // debug geography applies to a test device (the desktop build counts as one unless told not
 // to): with EEA a device without an answer has the status Required, and its form is drawn with
-// the game's own UI (accept / decline, in the device's language: en, ru, es or pt). Elsewhere
+// the game's own look (ConsentFormLook, set by the game). Elsewhere
 // consent is not required.
 #include <filesystem>
 #include <memory>
 
-#include "platform/engine.h"
 #include "platform/services.h"
-#include "platform/ui.h"
 
 namespace farm {
 
@@ -41,19 +39,6 @@ class LocalConsent final : public ConsentSdk, public std::enable_shared_from_thi
     std::filesystem::path file_;
     ConsentStatus status_ = ConsentStatus::Unknown;
     bool formAvailable_ = false;
-};
-
-/// The drawn form: a panel above the game with the question and two buttons.
-class ConsentFormPanel : public Component {
-  public:
-    static constexpr const char* kTypeName = "ConsentFormPanel";
-    static constexpr const char* kObjectName = "ConsentForm";
-
-    static ConsentFormPanel& Create(Engine& engine, std::function<void(bool)> answered);
-    void Answer(bool accepted);
-
-  private:
-    std::function<void(bool)> answered_;
 };
 
 }  // namespace farm

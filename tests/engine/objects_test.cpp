@@ -13,9 +13,6 @@ class Marker : public Component {
     int destroyed = 0;
     Ref<GameObject> friendObject;
     void OnDestroy() override { ++destroyed; }
-    void RemapReferences(const std::function<GameObject*(const GameObject*)>& map) override {
-        friendObject = map(friendObject.get());
-    }
 };
 
 class Other : public Component {};

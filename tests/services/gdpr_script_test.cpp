@@ -5,6 +5,7 @@
 #include "engine/ui_events.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "scenes/consent_form.h"
 #include "services/gdpr_script.h"
 #include "services_fixture.h"
 #include "ui/palette.h"
@@ -14,11 +15,13 @@ namespace {
 
 class GDPRScriptTest : public ServicesTest {
   protected:
-    GDPRScript& LaunchConsent(const std::string& lang = "en", bool testDevice = true) {
+    GDPRScript& LaunchConsent(const std::string& lang = "en", bool testDevice = true,
+                              bool withLook = true) {
         Start(lang);
         LocalServicesOptions options;
         options.consentTestDevice = testDevice;
         local_ = &InstallLocalServices(engine(), options);
+        if (withLook) InstallConsentFormLook(engine());
         GDPRScript& gdpr = engine().CreateObject("Services").AddComponent<GDPRScript>();
         Frames(4);  // update, then the form's load, each a frame later
         return gdpr;
@@ -128,6 +131,7 @@ TEST_F(GDPRScriptTest, TheFormWearsTheGamesFramesAndFitsEveryWindow) {
         LocalServicesOptions options;
         options.consentTestDevice = true;
         local_ = &InstallLocalServices(engine(), options);
+        InstallConsentFormLook(engine());
         engine().CreateObject("Services").AddComponent<GDPRScript>();
         Frames(4);
         ASSERT_NE(Form(), nullptr);
@@ -185,6 +189,16 @@ TEST_F(GDPRScriptTest, OutsideATestDeviceConsentIsNotRequiredAndNoFormLoads) {
               ConsentStatus::NotRequired);
     EXPECT_FALSE(gdpr.hasForm());
     EXPECT_EQ(Form(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(LocalConsent::StatusFile(dir_.path())));
+}
+
+TEST_F(GDPRScriptTest, WithoutTheGamesLookNoFormIsDrawnAndTheQuestionStaysOpen) {
+    LaunchConsent("en", /*testDevice=*/true, /*withLook=*/false);
+    Frames(3);
+    EXPECT_EQ(Form(), nullptr);
+    EXPECT_EQ(Count(LogLevel::Warning, "[LocalConsent] The game draws no consent form."), 1);
+    EXPECT_EQ(Count(LogLevel::Error, "[GDPR] Consent form failed"), 1);
+    EXPECT_EQ(engine().Require<ServiceSdks>().consent->GetConsentStatus(), ConsentStatus::Required);
     EXPECT_FALSE(std::filesystem::exists(LocalConsent::StatusFile(dir_.path())));
 }
 
