@@ -6,6 +6,7 @@
 #include "animals/shop_analytics.h"
 #include "animals/voice_animal_recorder.h"
 #include "core/currency_storage.h"
+#include "core/translation.h"
 #include "platform/numbers.h"
 #include "platform/operations.h"
 #include "platform/storage.h"
@@ -45,21 +46,7 @@ void AnimalPurchaseSystem::Declare(Declaration<AnimalPurchaseSystem>& d) {
 // --- texts ---
 
 const std::string& AnimalPurchaseSystem::LocalizedText::Get(GameLanguage lang) const {
-    const std::string* text = &en;
-    switch (lang) {
-        case GameLanguage::Russian:
-            text = &ru;
-            break;
-        case GameLanguage::Spanish:
-            text = &es;
-            break;
-        case GameLanguage::Portuguese:
-            text = &pt;
-            break;
-        default:
-            break;
-    }
-    return text->empty() ? en : *text;
+    return PickTranslation(lang, en, ru, es, pt);
 }
 
 std::string AnimalPurchaseSystem::GetBuyText(GameLanguage lang) {
