@@ -79,4 +79,39 @@ class AppTest : public ::testing::Test {
     std::ostringstream out_, err_;
 };
 
+/// Steps, frames and lookups on a session the test starts itself (at a size, in a language).
+class StartedSessionTest : public AppTest {
+  protected:
+    Engine& engine() { return *session_->engine(); }
+    /// One step on the started session; a step that does not check aborts.
+    StepResult Run(const Json& step) {
+        std::string error;
+        const StepDef* def = CheckStep(table_, step, error);
+        if (!def) return StepResult::Abort(step.dump() + " does not check: " + error);
+        return RunStep(*session_, *def, step);
+    }
+    /// Runs steps, then `settleFrames` frames; false at the first that did not pass.
+    bool RunAll(const Json& steps, std::string& why, int settleFrames = 1) {
+        for (const Json& step : steps) {
+            StepResult r = Run(step);
+            if (r.status != StepStatus::Passed) {
+                why = step.dump() + ": " + r.message;
+                return false;
+            }
+        }
+        return Run(Json{{"frames", settleFrames}}).status == StepStatus::Passed;
+    }
+    /// Down for a frame, then up for one: a press the next step does not see again.
+    void PressKey(const char* key) {
+        Run(Json{{"key", key}, {"frames", 1}});
+        Run(Json{{"frames", 1}});
+    }
+    bool Active(const std::string& path) {
+        GameObject* o = engine().Find(path);
+        return o && o->activeInHierarchy();
+    }
+
+    std::unique_ptr<ScenarioSession> session_;
+};
+
 }  // namespace farm::test

@@ -28,7 +28,7 @@ std::string Describe(const Rect& r) {
     return s.str();
 }
 
-class PanelFit : public AppTest {
+class PanelFit : public StartedSessionTest {
   protected:
     /// A started session on a screen of that size.
     ScenarioSession& StartAt(ScreenSize size, bool tutorialDone = true,
@@ -48,34 +48,6 @@ class PanelFit : public AppTest {
         std::string error;
         EXPECT_TRUE(session_->Start(error)) << error;
         return *session_;
-    }
-    Engine& engine() { return *session_->engine(); }
-
-    StepResult Run(const Json& step) {
-        std::string error;
-        const StepDef* def = CheckStep(table_, step, error);
-        if (!def) return StepResult::Abort(step.dump() + " does not check: " + error);
-        return RunStep(*session_, *def, step);
-    }
-    /// Runs steps and a frame; false at the first that did not pass.
-    bool RunAll(const Json& steps, std::string& why) {
-        for (const Json& step : steps) {
-            StepResult r = Run(step);
-            if (r.status != StepStatus::Passed) {
-                why = step.dump() + ": " + r.message;
-                return false;
-            }
-        }
-        return Run(Json{{"frames", 1}}).status == StepStatus::Passed;
-    }
-    /// Down for a frame, then up for one: a press the next step does not see again.
-    void PressKey(const char* key) {
-        Run(Json{{"key", key}, {"frames", 1}});
-        Run(Json{{"frames", 1}});
-    }
-    bool Active(const char* path) {
-        GameObject* o = engine().Find(path);
-        return o && o->activeInHierarchy();
     }
     Rect ScreenRectOf(const char* path) {
         GameObject* o = engine().Find(path);
@@ -143,8 +115,6 @@ class PanelFit : public AppTest {
         // Closing what may stay under it (the shop under its info page, the barn under the saw).
         for (int i = 0; i < 3; ++i) PressKey("Escape");
     }
-
-    std::unique_ptr<ScenarioSession> session_;
 };
 
 TEST_F(PanelFit, EveryPanelFitsAndClosesAtEverySizeInEveryLanguage) {

@@ -54,7 +54,7 @@ bool Contains(const Rect& outer, const Rect& inner) {
            inner.y + inner.height <= outer.y + outer.height + kTolerance;
 }
 
-class TextFit : public AppTest {
+class TextFit : public StartedSessionTest {
   protected:
     /// `owned`: the first animal is bought already, so the shop offers to record it again.
     ScenarioSession& StartAt(ScreenSize size, const std::string& language, bool tutorialDone,
@@ -76,32 +76,6 @@ class TextFit : public AppTest {
         std::string error;
         EXPECT_TRUE(session_->Start(error)) << error;
         return *session_;
-    }
-    Engine& engine() { return *session_->engine(); }
-
-    StepResult Run(const Json& step) {
-        std::string error;
-        const StepDef* def = CheckStep(table_, step, error);
-        if (!def) return StepResult::Abort(step.dump() + " does not check: " + error);
-        return RunStep(*session_, *def, step);
-    }
-    bool RunAll(const Json& steps, std::string& why) {
-        for (const Json& step : steps) {
-            StepResult r = Run(step);
-            if (r.status != StepStatus::Passed) {
-                why = step.dump() + ": " + r.message;
-                return false;
-            }
-        }
-        return Run(Json{{"frames", 2}}).status == StepStatus::Passed;
-    }
-    void PressKey(const char* key) {
-        Run(Json{{"key", key}, {"frames", 1}});
-        Run(Json{{"frames", 1}});
-    }
-    bool Active(const char* path) {
-        GameObject* o = engine().Find(path);
-        return o && o->activeInHierarchy();
     }
 
     /// Where the label's text is drawn on the screen, as the renderer places it (one line is as
@@ -212,8 +186,6 @@ class TextFit : public AppTest {
         }
         EXPECT_GT(measured, 0) << where << ": no label measured under " << path;
     }
-
-    std::unique_ptr<ScenarioSession> session_;
 };
 
 TEST_F(TextFit, EveryPanelsLabelsFitInEveryLanguage) {
@@ -226,7 +198,8 @@ TEST_F(TextFit, EveryPanelsLabelsFitInEveryLanguage) {
             ExpectTextsFit(at + " top bar", "Canvas/TopBar");
             for (const PanelCase& c : kPanels) {
                 std::string why;
-                ASSERT_TRUE(RunAll(Json::parse(c.open), why)) << at << " " << c.name << ": " << why;
+                ASSERT_TRUE(RunAll(Json::parse(c.open), why, 2))
+                    << at << " " << c.name << ": " << why;
                 ASSERT_TRUE(Active(c.panel)) << at << " " << c.name << ": not opened";
                 ExpectTextsFit(at + " " + c.name, c.panel);
                 for (int i = 0; i < 3; ++i) PressKey("Escape");
@@ -245,13 +218,13 @@ TEST_F(TextFit, TheShopAndTheRecorderOfAnOwnedAnimalFitInEveryLanguage) {
             std::string why;
             ASSERT_TRUE(RunAll(Json::parse(R"([{"mic": "silence"},
                 {"call": "Interactable2D.Interact", "object": "World/Shop"}])"),
-                               why))
+                               why, 2))
                 << at << ": " << why;
             ExpectTextsFit(at + " shop", "Canvas/AnimalShopPanel");
             ASSERT_TRUE(RunAll(Json::parse(R"([
                 {"click": "Canvas/AnimalShopPanel/Select/Card/BuyButton"},
                 {"click": "Canvas/VoiceRecordPanel/RecordButton"}, {"seconds": 3.2}])"),
-                               why))
+                               why, 2))
                 << at << ": " << why;
             ASSERT_TRUE(Active("Canvas/VoiceRecordPanel/objectAgree")) << at;
             ExpectTextsFit(at + " recorded", "Canvas/VoiceRecordPanel");

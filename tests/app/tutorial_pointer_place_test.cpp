@@ -36,7 +36,7 @@ bool Overlap(const Rect& a, const Rect& b) {
            b.y < a.y + a.height;
 }
 
-class TutorialPointerPlace : public AppTest {
+class TutorialPointerPlace : public StartedSessionTest {
   protected:
     void StartAt(ScreenSize size, const std::string& prefs, const std::string& name) {
         session_.reset();
@@ -52,22 +52,11 @@ class TutorialPointerPlace : public AppTest {
         std::string error;
         ASSERT_TRUE(session_->Start(error)) << error;
     }
-    Engine& engine() { return *session_->engine(); }
-    StepResult Run(const Json& step) {
-        std::string error;
-        const StepDef* def = CheckStep(table_, step, error);
-        if (!def) return StepResult::Abort(step.dump() + " does not check: " + error);
-        return RunStep(*session_, *def, step);
-    }
     void RunOk(const char* json) {
         for (const Json& step : Json::parse(json)) {
             StepResult r = Run(step);
             ASSERT_EQ(r.status, StepStatus::Passed) << step.dump() << ": " << r.message;
         }
-    }
-    bool Active(const std::string& path) {
-        GameObject* o = engine().Find(path);
-        return o && o->activeInHierarchy();
     }
     Rect RectOf(const std::string& path) {
         GameObject* o = engine().Find(path);
@@ -89,8 +78,6 @@ class TutorialPointerPlace : public AppTest {
             camera->WorldToScreenPoint({world.x + world.width, world.y + world.height, 0}).xy();
         return {a.x, a.y, b.x - a.x, b.y - a.y};
     }
-
-    std::unique_ptr<ScenarioSession> session_;
 };
 
 // Walked into the farm's bottom left corner, where the camera stops: the player is far from the
