@@ -65,7 +65,7 @@ UniversalTutorial2D& Tutorial(farm::Engine& e) {
 // The first step not completed is open, or none is when all are.
 void CheckOpenStep(UniversalTutorial2D& t) {
     for (const std::string& id : t.completedStepIds())
-        if (IsBlank(id)) std::abort();
+        if (farm::IsBlank(id)) std::abort();
     for (const char* id : kStepIds) {
         if (t.completedStepIds().count(id) == 0) {
             if (t.CurrentStepId() != id) std::abort();
