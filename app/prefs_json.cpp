@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/numbers.h"
+
 namespace farm {
 
 namespace {
@@ -11,21 +13,11 @@ namespace {
 // as in the store's own file, so that a dump says what is there and a script can put it back.
 bool NonFiniteFromText(const Json& value, float& out) {
     if (!value.is_string()) return false;
-    const auto& text = value.get_ref<const std::string&>();
-    if (text == "NaN")
-        out = std::numeric_limits<float>::quiet_NaN();
-    else if (text == "Infinity")
-        out = std::numeric_limits<float>::infinity();
-    else if (text == "-Infinity")
-        out = -std::numeric_limits<float>::infinity();
-    else
-        return false;
-    return true;
+    return ParseNonFiniteFloat(value.get_ref<const std::string&>(), out);
 }
 
 Json FloatToJson(float f) {
-    if (std::isnan(f)) return "NaN";
-    if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
+    if (!std::isfinite(f)) return FormatFloat(f);
     return JsonFloat(f);
 }
 

@@ -277,4 +277,16 @@ bool TryParseFloat(std::string_view text, float& out) {
     return true;
 }
 
+bool ParseNonFiniteFloat(std::string_view text, float& out) {
+    if (text == "NaN")
+        out = std::numeric_limits<float>::quiet_NaN();
+    else if (text == "Infinity")
+        out = std::numeric_limits<float>::infinity();
+    else if (text == "-Infinity")
+        out = -std::numeric_limits<float>::infinity();
+    else
+        return false;
+    return true;
+}
+
 }  // namespace farm

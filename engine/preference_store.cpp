@@ -11,6 +11,7 @@
 #include "engine/store_writer.h"
 #include "platform/bit_cast.h"
 #include "platform/json.h"
+#include "platform/numbers.h"
 
 namespace farm {
 namespace {
@@ -107,18 +108,7 @@ bool DecodeInt(const nlohmann::json& json, int& out) {
 }
 
 bool DecodeFloat(const nlohmann::json& json, float& out) {
-    if (json.is_string()) {
-        const auto& text = json.get_ref<const std::string&>();
-        if (text == "NaN")
-            out = std::numeric_limits<float>::quiet_NaN();
-        else if (text == "Infinity")
-            out = std::numeric_limits<float>::infinity();
-        else if (text == "-Infinity")
-            out = -std::numeric_limits<float>::infinity();
-        else
-            return false;
-        return true;
-    }
+    if (json.is_string()) return ParseNonFiniteFloat(json.get_ref<const std::string&>(), out);
     if (!json.is_number()) return false;
     const double d = json.get<double>();
     // Below this magnitude (the midpoint above FLT_MAX) a double rounds to a finite float.

@@ -35,5 +35,8 @@ bool TryParseInt64(std::string_view text, int64_t& out);
 /// point and an optional exponent; "Infinity", "-Infinity" and "NaN" in any case. Too large reads
 /// as infinity and too small as zero, as in .NET Core 3.0+. On failure `out` is 0.
 bool TryParseFloat(std::string_view text, float& out);
+/// Exactly "NaN", "Infinity" or "-Infinity", the texts FormatFloat writes for what JSON cannot
+/// hold as a number; anything else is false and leaves `out` alone.
+bool ParseNonFiniteFloat(std::string_view text, float& out);
 
 }  // namespace farm
