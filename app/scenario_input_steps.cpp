@@ -40,10 +40,11 @@ bool CheckCall(const Json& step, std::string& error) {
 StepResult RunCall(ScenarioSession& s, const Json& step) {
     if (!s.running()) return GameHasQuit();
     const std::string& name = step["call"].get_ref<const std::string&>();
-    const Operations::Entry* op = s.host()->operations().Find(name);
+    Operations& operations = s.engine()->Get<Operations>();
+    const Operations::Entry* op = operations.Find(name);
     if (!op) {
         std::string type = name.substr(0, name.find('.') + 1), known;
-        for (const std::string& n : s.host()->operations().Names())
+        for (const std::string& n : operations.Names())
             if (n.starts_with(type)) known += (known.empty() ? "" : ", ") + n;
         // Operations are declared when their type first joins the game, so none known for the
         // type means it was never added (or is misspelt).

@@ -150,6 +150,25 @@ int RunScenario(const Json& script, const ScenarioRun& run, std::ostream& out, s
     }
 }
 
+int RunScenarioSteps(const Json& script, ScenarioSession& session, std::ostream& out,
+                     std::ostream& err) {
+    std::vector<StepDef> table = ScenarioStepTable();
+    std::vector<const StepDef*> defs;
+    std::vector<std::string> errors;
+    if (!CheckSteps(script, table, defs, errors)) {
+        for (const std::string& e : errors) err << "scenario: " << e << '\n';
+        return 2;
+    }
+    if (!session.ownsGame())
+        for (const char* field : {"language", "prefs"})
+            if (script.contains(field)) {
+                err << "scenario: \"" << field
+                    << "\" is for a first start, and this game is already playing\n";
+                return 2;
+            }
+    return RunSteps(session, script["steps"], defs, out, err);
+}
+
 int RunScenarioCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                        const ScenarioDisplayFactory& makeDisplay) {
     std::filesystem::path file, dataDir;

@@ -40,4 +40,12 @@ bool CheckScenarioScript(const Json& script, std::vector<std::string>& errors);
 /// Checks every step of `script`, then runs them on a new game. Same exit codes as the command.
 int RunScenario(const Json& script, const ScenarioRun& run, std::ostream& out, std::ostream& err);
 
+class ScenarioSession;
+
+/// Checks every step of `script`, then runs them on the game `session` drives; an attached one
+/// goes on playing afterwards, and refuses the top-level "language" and "prefs" (they are for a
+/// first start). Same exit codes as the command.
+int RunScenarioSteps(const Json& script, ScenarioSession& session, std::ostream& out,
+                     std::ostream& err);
+
 }  // namespace farm

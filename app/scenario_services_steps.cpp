@@ -155,6 +155,7 @@ void AddServicesSteps(std::vector<StepDef>& table) {
                          return CheckBool(step, "services_fail", error);
                      },
                      [](ScenarioSession& s, const Json& step) {
+                         if (!s.ownsGame()) return NeedsOwnGame("services_fail");
                          s.services().failStartUp = step["services_fail"].get<bool>();
                          return StepResult::Pass("applies from the next start");
                      }});
@@ -164,6 +165,7 @@ void AddServicesSteps(std::vector<StepDef>& table) {
                          return CheckBool(step, "consent_test_device", error);
                      },
                      [](ScenarioSession& s, const Json& step) {
+                         if (!s.ownsGame()) return NeedsOwnGame("consent_test_device");
                          s.services().consentTestDevice = step["consent_test_device"].get<bool>();
                          return StepResult::Pass("applies from the next start");
                      }});

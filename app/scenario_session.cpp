@@ -14,12 +14,26 @@ ScenarioSession::ScenarioSession(ScenarioOptions options)
       clock_(std::make_shared<ManualClock>()),
       microphone_(std::make_shared<TestMicrophone>()) {}
 
+ScenarioSession::ScenarioSession(ScenarioOptions options, AttachedGame game)
+    : ScenarioSession(std::move(options)) {
+    attached_ = std::move(game);
+    // Its log began before the session: expectations see the lines from here on.
+    attachedSink_ = attached_.engine->log().AddSink([this](LogLevel level, std::string_view text) {
+        lines_.push_back({level, std::string(text)});
+    });
+}
+
 ScenarioSession::~ScenarioSession() {
     Quit();
     Release();
 }
 
 bool ScenarioSession::Start(std::string& error) {
+    if (!ownsGame()) {
+        if (running()) return ReachMainScene(error);
+        error = "the game has ended";
+        return false;
+    }
     Release();
     // A new process: real time starts again at zero, the device's wall clock goes on.
     clock_ = std::make_shared<ManualClock>(clock_->UtcNowTicks());
@@ -54,9 +68,12 @@ bool ScenarioSession::Start(std::string& error) {
     };
     host_ = std::make_unique<GameHost>(std::move(host));
     host_->Start();
+    return ReachMainScene(error);
+}
 
-    for (int i = 0; i < kMaxBootFrames; ++i) {
-        if (host_->engine().activeScene() == kMainScene) {
+bool ScenarioSession::ReachMainScene(std::string& error) {
+    for (int i = 0; i < kMaxBootFrames && running(); ++i) {
+        if (engine()->activeScene() == kMainScene) {
             RunFrames(1);  // the main scene's first frame: its components have started
             return true;
         }
@@ -64,7 +81,7 @@ bool ScenarioSession::Start(std::string& error) {
     }
     error = std::string("the game did not reach the scene \"") + kMainScene + "\" within " +
             std::to_string(kMaxBootFrames) + " frames (active scene: \"" +
-            host_->engine().activeScene() + "\")";
+            (engine() ? engine()->activeScene() : std::string()) + "\")";
     return false;
 }
 
@@ -73,15 +90,28 @@ void ScenarioSession::Quit() {
 }
 
 bool ScenarioSession::Restart(std::string& error) {
+    if (!ownsGame()) {
+        error = "this game was started by its host, which alone may start it again";
+        return false;
+    }
     Quit();
     return Start(error);
 }
 
 bool ScenarioSession::running() const {
+    // An attached game that asked to quit is ending in its host's next frame.
+    if (!ownsGame()) return !attached_.engine->HasQuit() && !attached_.engine->QuitRequested();
     return host_ && !host_->engine().HasQuit();
 }
 
 void ScenarioSession::RunFrames(int64_t count) {
+    if (!ownsGame()) {
+        for (int64_t i = 0; i < count && running(); ++i) {
+            attached_.runFrame(kFrameSeconds);
+            ++frames_;
+        }
+        return;
+    }
     for (int64_t i = 0; i < count && running(); ++i) {
         // A frame is not a whole number of ticks: share them out so 60 frames make one second.
         int64_t utc = clock_->UtcNowTicks();
@@ -98,6 +128,7 @@ void ScenarioSession::RunFrames(int64_t count) {
 }
 
 Engine* ScenarioSession::engine() {
+    if (!ownsGame()) return attached_.engine;
     return host_ ? &host_->engine() : nullptr;
 }
 
@@ -107,6 +138,10 @@ std::filesystem::path ScenarioSession::Resolve(const std::string& name) const {
 }
 
 void ScenarioSession::Release() {
+    if (attachedSink_) {
+        attached_.engine->log().RemoveSink(attachedSink_);
+        attachedSink_ = 0;
+    }
     if (system_) system_->AttachLog(nullptr);
     if (host_ && options_.display) options_.display->Detach();
     host_.reset();

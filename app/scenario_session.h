@@ -3,6 +3,7 @@
 // language and the log of every run, across restarts on the same data folder.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +35,14 @@ struct ScenarioOptions {
     Json prefs;
 };
 
+/// A game the session did not start and does not end (a page's, playing on the device's clocks
+/// and microphone): steps drive it between the host's own frames.
+struct AttachedGame {
+    Engine* engine = nullptr;
+    /// Runs one frame of `seconds` of the host's game (events and drawing are the host's).
+    std::function<void(double seconds)> runFrame;
+};
+
 class ScenarioSession {
   public:
     static constexpr int kFramesPerSecond = 60;
@@ -44,18 +53,25 @@ class ScenarioSession {
     static constexpr const char* kMainScene = "MainScene";
 
     explicit ScenarioSession(ScenarioOptions options);
+    /// Steps on a game that is already running; options.dataDir names its data folder, and its
+    /// language, prefs and display are not used.
+    ScenarioSession(ScenarioOptions options, AttachedGame game);
     ~ScenarioSession();
     ScenarioSession(const ScenarioSession&) = delete;
     ScenarioSession& operator=(const ScenarioSession&) = delete;
 
     /// A new run: builds the host on the data folder, loads the start scene and runs frames until
     /// the main scene is loaded and has had its first frame. False with `error` when it never is.
+    /// An attached game is not built again: frames run until it is in the main scene.
     bool Start(std::string& error);
     /// Quits as a player closing the game would: quit hooks, then the flush. The store stays
-    /// readable until the next start.
+    /// readable until the next start. An attached game goes on playing.
     void Quit();
-    /// Quit, then a new start on the same data folder with the language set for it.
+    /// Quit, then a new start on the same data folder with the language set for it. False for an
+    /// attached game, whose host alone may end it.
     bool Restart(std::string& error);
+    /// The session started the game and so may quit and start it again (not an attached one).
+    bool ownsGame() const { return !attached_.engine; }
 
     /// The game is started and has not quit: frames may run, the scene may be used.
     bool running() const;
@@ -64,7 +80,10 @@ class ScenarioSession {
 
     /// nullptr before the first start.
     Engine* engine();
+    /// nullptr before the first start and for an attached game.
     GameHost* host() { return host_.get(); }
+    /// The clocks and microphone the session's game runs on; an attached game has the device's
+    /// instead, so steps that move or feed these need ownsGame().
     ManualClock& clock() { return *clock_; }
     TestMicrophone& microphone() { return *microphone_; }
     /// nullptr when headless.
@@ -101,8 +120,12 @@ class ScenarioSession {
 
   private:
     void Release();
+    /// Frames until the main scene is loaded and has had its first frame.
+    bool ReachMainScene(std::string& error);
 
     ScenarioOptions options_;
+    AttachedGame attached_;
+    int attachedSink_ = 0;  // the attached game's log sink that keeps lines_
     LocalServicesOptions services_ = [] {
         LocalServicesOptions o;
         o.consentTestDevice = false;

@@ -46,6 +46,7 @@ bool CheckLanguage(const Json& step, std::string& error) {
 }
 
 StepResult RunMic(ScenarioSession& s, const Json& step) {
+    if (!s.ownsGame()) return NeedsOwnGame("mic");
     const std::string& what = step["mic"].get_ref<const std::string&>();
     if (what == "none") {
         s.microphone().SetNone();
@@ -119,6 +120,7 @@ void AddSessionSteps(std::vector<StepDef>& table) {
                                             error);
                      },
                      [](ScenarioSession& s, const Json& step) {
+                         if (!s.ownsGame()) return NeedsOwnGame("utc_advance");
                          s.clock().AdvanceUtc(step["utc_advance"].get<double>());
                          return StepResult::Pass();
                      }});
@@ -154,10 +156,12 @@ void AddSessionSteps(std::vector<StepDef>& table) {
          {},
          [](const Json& step, std::string& error) { return CheckTrue(step, "quit", error); },
          [](ScenarioSession& s, const Json&) {
+             if (!s.ownsGame()) return NeedsOwnGame("quit");
              s.Quit();
              return StepResult::Pass();
          }});
     table.push_back({"language", {}, CheckLanguage, [](ScenarioSession& s, const Json& step) {
+                         if (!s.ownsGame()) return NeedsOwnGame("language");
                          s.SetLanguage(step["language"].get<std::string>());
                          return StepResult::Pass();
                      }});

@@ -67,6 +67,12 @@ StepResult GameHasQuit() {
     return StepResult::Abort("the game has quit; a \"restart\" step starts it again");
 }
 
+StepResult NeedsOwnGame(std::string_view step) {
+    return StepResult::Abort("\"" + std::string(step) +
+                             "\" needs a game the scenario runner started; this one plays on its "
+                             "host's clocks and microphone and is not started again");
+}
+
 std::string JsonQuoted(const std::string& text) {
     return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
 }

@@ -74,6 +74,9 @@ int64_t FramesForSeconds(double seconds);
 
 /// The failure of a step that needs the game after a "quit".
 StepResult GameHasQuit();
+/// The failure of a step that moves what only a game the runner started has (its manual clocks,
+/// its test microphone, its next start) on a game attached to its host.
+StepResult NeedsOwnGame(std::string_view step);
 /// `text` as a JSON string, for messages that name paths and texts exactly.
 std::string JsonQuoted(const std::string& text);
 

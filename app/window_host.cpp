@@ -228,6 +228,13 @@ Engine& WindowFrameLoop::engine() {
     return parts_->game->engine();
 }
 
+void WindowFrameLoop::RunScriptedFrame(double seconds) {
+    Parts& p = *parts_;
+    if (p.finished) return;
+    p.game->Frame(seconds);
+    p.last = SDL_GetPerformanceCounter();
+}
+
 int RunWindowed(const WindowOptions& options) {
     std::unique_ptr<WindowFrameLoop> loop = WindowFrameLoop::Open(options);
     if (!loop) return 1;

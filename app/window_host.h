@@ -61,6 +61,9 @@ class WindowFrameLoop {
     int Finish();
     /// The game's engine (a host's own hooks, tests).
     Engine& engine();
+    /// One frame of `seconds` of the game alone, between the host's frames (a scripted step):
+    /// no events, nothing drawn, and the time it takes is not the next frame's.
+    void RunScriptedFrame(double seconds);
 
   private:
     struct Parts;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/window_host.h"
+#include "backends/web/scenario_hook.h"
 #include "engine/inline_workers.h"
 
 namespace {
@@ -28,6 +29,7 @@ void RunOneFrame(void* arg) {
     auto* loop = static_cast<farm::WindowFrameLoop*>(arg);
     if (loop->RunFrame()) return;
     emscripten_cancel_main_loop();
+    farm::ShareLoopWithScenarioHook(nullptr);
     loop->Finish();
     delete loop;  // the browser's loop held it since main returned
 }
@@ -42,6 +44,7 @@ int main() {
     PageSize(options.width, options.height);
     std::unique_ptr<farm::WindowFrameLoop> loop = farm::WindowFrameLoop::Open(options);
     if (!loop) return 1;
+    farm::ShareLoopWithScenarioHook(loop.get());
     // 0: the browser's frame rate; true: main does not return into the page's start-up again.
     emscripten_set_main_loop_arg(RunOneFrame, loop.release(), 0, true);
     return 0;
