@@ -46,6 +46,8 @@ std::unique_ptr<SdlWindow> OpenWindow(const WindowOptions& options, const Window
         settings.fitToDisplays = true;
     }
     settings.renderer = options.renderer;
+    settings.glRenderer = options.glRenderer;
+    settings.showSurfaceRects = options.showSurfaceRects;
     std::unique_ptr<SdlWindow> window = SdlWindow::Create(settings, log);
     // A screenshot needs no display: without one, take it offscreen.
     if (!window && !settings.offscreen && !options.screenshotPath.empty()) {
@@ -124,12 +126,13 @@ std::unique_ptr<WindowFrameLoop> WindowFrameLoop::Open(const WindowOptions& opti
     host.audioOut = OpenAudioOutput(p->startLog);
     host.capture = std::make_shared<SdlCapture>();
     p->window->OutputSize(host.screenWidth, host.screenHeight);
-    host.touchScreen = SDL_GetNumTouchDevices() > 0;
+    host.touchScreen = options.touchScreen.value_or(SDL_GetNumTouchDevices() > 0);
     host.workers = options.workers;
-    host.installServices = [fail = options.servicesFail](Engine& engine) {
-        LocalServicesOptions services;
-        services.failStartUp = fail;
-        InstallLocalServices(engine, services);
+    host.installServices = [&options](Engine& engine) {
+        LocalServicesOptions services = options.services;
+        services.failStartUp = services.failStartUp || options.servicesFail;
+        LocalServices& local = InstallLocalServices(engine, services);
+        if (options.adaptServices) options.adaptServices(engine, local);
     };
     Parts& parts = *p;
     host.beforeStart = [&parts, fonts = options.fonts](Engine& engine) {

@@ -2,16 +2,23 @@
 // Plays the game in an SDL window: events in, frames, drawing, presenting, until asked to quit.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
+#include "backends/local/local_services.h"
 #include "backends/sdl/renderer_choice.h"
 
 #include "backends/sdl/font_cache.h"
 
+struct SDL_Rect;
+struct SDL_Surface;
+
 namespace farm {
 
 class Engine;
+class LocalServices;
 class Workers;
 
 struct WindowOptions {
@@ -35,6 +42,16 @@ struct WindowOptions {
     /// Where work off the frame runs; null: the desktop's (DefaultWorkers). A page has no
     /// threads: its jobs run on the frame thread between frames (InlineWorkers).
     std::shared_ptr<Workers> workers;
+    /// The GL driver's name and a surface presenter, when the host has better ones than SDL's
+    /// (see WindowSettings).
+    std::string glRenderer;
+    /// The device has a touch screen; unset: SDL tells (a browser's SDL knows only after a touch).
+    std::optional<bool> touchScreen;
+    std::function<bool(SDL_Surface*, const SDL_Rect*, int)> showSurfaceRects;
+    /// A host's own service SDKs: the local ones are installed first with these options, then
+    /// `adaptServices` may put its own in place of some (a browser has no push messages).
+    LocalServicesOptions services;
+    std::function<void(Engine&, LocalServices&)> adaptServices;
     /// When the process started: the log reports how long the first frame took from here.
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 };

@@ -38,6 +38,7 @@ bool JsonLinesFile::Append(std::string line) {
             }
             return false;
         }
+        if (echo_) echo_(line);
         queue_.push_back(std::move(line));
         ++accepted_;
     }

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -45,6 +46,8 @@ class JsonLinesFile {
     /// Waits until the writer has tried every line accepted so far; true when all of them are in
     /// the file (and synced to the disk).
     bool Flush();
+    /// Also hands every accepted line to `echo`, on the caller's thread (a browser's console).
+    void SetEcho(std::function<void(std::string_view line)> echo) { echo_ = std::move(echo); }
     /// A problem the writer met since the last call ("" when none); each problem is told once.
     std::string TakeProblem();
 
@@ -91,7 +94,8 @@ class JsonLinesFile {
     uint64_t size_ = 0;
     bool writeProblemTold_ = false;
     std::shared_ptr<Workers> workers_;
-    WriteJob job_{*this};  // last: waited for before anything above goes
+    std::function<void(std::string_view)> echo_;  // the caller's
+    WriteJob job_{*this};                         // last: waited for before anything above goes
 };
 
 }  // namespace farm

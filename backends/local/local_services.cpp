@@ -115,8 +115,10 @@ LocalServices& InstallLocalServices(Engine& engine, LocalServicesOptions options
     sdks.analytics = std::make_shared<LocalAnalytics>(ref.analyticsFile());
     sdks.crash = std::make_shared<LocalCrashReports>(ref.crashFile(), engine.sharedWorkers());
     sdks.ads = std::make_shared<LocalAds>(ref);
-    ref.messaging_ = std::make_shared<LocalMessaging>(ref, engine.dataDir());
-    sdks.messaging = ref.messaging_;
+    if (options.pushMessages) {
+        ref.messaging_ = std::make_shared<LocalMessaging>(ref, engine.dataDir());
+        sdks.messaging = ref.messaging_;
+    }
     sdks.permissions = std::make_shared<LocalPermissions>();
     sdks.consent = std::make_shared<LocalConsent>(ref, engine.dataDir());
     return ref;

@@ -37,6 +37,8 @@ struct LocalServicesOptions {
     /// the consent request applies and a first start asks. Off: consent is not required.
     bool consentTestDevice = true;
     LocalAdsOptions ads;
+    /// The push inbox; off, the host brings its own messaging SDK (a browser has no push).
+    bool pushMessages = true;
 };
 
 /// The frame-loop side of the local SDKs: delivers their callbacks and tells their problems.
@@ -54,6 +56,7 @@ class LocalServices : public EngineSystem {
     Engine& engine() { return engine_; }
     JsonLinesFile& analyticsFile() { return *analyticsFile_; }
     JsonLinesFile& crashFile() { return *crashFile_; }
+    /// The push inbox's SDK (installed with `pushMessages` only).
     LocalMessaging& messaging() { return *messaging_; }
     /// Waits until both files hold every accepted line.
     bool FlushFiles();

@@ -40,7 +40,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowSettings& settings, Log
     // The display answers at once; the GL driver is asked only where it may be a GPU's.
     const bool noDirectRendering = byDriver && DisplayLacksDirectRendering();
     GlProbe probe;
-    if (byDriver && !noDirectRendering) probe.Start();
+    if (byDriver && !noDirectRendering && settings.glRenderer.empty()) probe.Start();
     std::string warning;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log.Error(std::string("SdlWindow: cannot start SDL video: ") + SDL_GetError());
@@ -85,6 +85,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowSettings& settings, Log
         auto glRenderer = [&]() -> std::string {
             if (noDirectRendering)
                 return "llvmpipe or swrast (the display offers no direct rendering)";
+            if (!settings.glRenderer.empty()) return settings.glRenderer;
             return probe.Finish();
         };
         choice = DecideRenderer(settings.renderer, fromEnvironment, glRenderer, warning);
@@ -95,6 +96,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowSettings& settings, Log
                  (choice.software ? "software renderer into the window surface" : "GPU renderer") +
                  ": " + choice.why);
     w->software_ = choice.software || w->offscreen_;
+    w->showSurfaceRects_ = settings.showSurfaceRects;
     // Before the window's surface is made (with the renderer): SDL would otherwise present the
     // software renderer's picture through an OpenGL texture of its own, on a software GL the
     // whole picture drawn a second time every frame.
@@ -135,6 +137,12 @@ void SdlWindow::Present(const Damage& damage) {
     if (damage.empty()) return;
     if (software_ && !damage.all()) {
         SDL_RenderFlush(renderer_.get());
+        if (showSurfaceRects_) {
+            SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+            if (surface &&
+                showSurfaceRects_(surface, damage.rects(), static_cast<int>(damage.count())))
+                return;
+        }
         // Fails when the window's picture was remade (a resize): then all of it is shown.
         if (SDL_UpdateWindowSurfaceRects(window_.get(), damage.rects(),
                                          static_cast<int>(damage.count())) == 0)

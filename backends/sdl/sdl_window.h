@@ -1,5 +1,6 @@
 #pragma once
 // The game's window and its renderer. Owns the SDL video subsystem and SDL_ttf while it lives.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,12 @@ struct WindowSettings {
     /// gets SDL's software renderer. Offscreen always draws in software.
     std::optional<RendererChoice> renderer;
     bool vsync = true;
+    /// The GL driver's name when the host knows it better than glGetString (a browser masks
+    /// its WebGL renderer's); empty: asked of the driver.
+    std::string glRenderer;
+    /// Shows rectangles of the window's surface where SDL's own update would copy all of it (a
+    /// browser's canvas); false: not shown, SDL shows the whole surface. Unset: SDL's.
+    std::function<bool(SDL_Surface*, const SDL_Rect*, int)> showSurfaceRects;
 };
 
 class SdlWindow {
@@ -55,6 +62,7 @@ class SdlWindow {
     bool offscreen_ = false;
     bool vsync_ = false;
     bool software_ = false;
+    std::function<bool(SDL_Surface*, const SDL_Rect*, int)> showSurfaceRects_;
     WindowPtr window_;
     RendererPtr renderer_;
 };

@@ -9,6 +9,8 @@
 
 #include "app/window_host.h"
 #include "backends/web/scenario_hook.h"
+#include "backends/web/web_canvas.h"
+#include "backends/web/web_services.h"
 #include "engine/inline_workers.h"
 
 namespace {
@@ -41,6 +43,13 @@ int main() {
     options.startedAt = std::chrono::steady_clock::now();
     options.dataDir = "/data";
     options.workers = std::make_shared<farm::InlineWorkers>();
+    // SwiftShader's WebGL (a headless browser, a machine without a GPU) redraws all of the
+    // picture at every change: the software renderer then draws and shows what changed.
+    options.glRenderer = farm::PageGlRenderer();
+    options.showSurfaceRects = farm::ShowCanvasRects;
+    options.touchScreen = farm::PageHasTouchScreen();
+    options.services.pushMessages = false;
+    options.adaptServices = farm::AdaptServicesToPage;
     PageSize(options.width, options.height);
     std::unique_ptr<farm::WindowFrameLoop> loop = farm::WindowFrameLoop::Open(options);
     if (!loop) return 1;

@@ -32,6 +32,25 @@ TEST(JsonLinesFileTest, EveryAcceptedLineArrivesInOrderAcrossThreads) {
     for (int i = 0; i < 1000; ++i) ASSERT_EQ(lines[i], std::to_string(i));
 }
 
+// A browser's console shows what goes to the file: each accepted line once, in order, and never
+// a line the full backlog refused.
+TEST(JsonLinesFileTest, TheEchoSeesEveryAcceptedLineAndNoRefusedOne) {
+    TempDir dir;
+    JsonLinesFile file(dir.path() / "lines.jsonl");
+    std::vector<std::string> echoed;
+    file.SetEcho([&](std::string_view line) { echoed.emplace_back(line); });
+    // Without a pump nothing leaves the queue, so it fills up.
+    size_t accepted = 0;
+    for (size_t i = 0; i <= JsonLinesFile::kMaxBacklog; ++i)
+        if (file.Append("line " + std::to_string(i))) ++accepted;
+    EXPECT_EQ(accepted, JsonLinesFile::kMaxBacklog);
+    ASSERT_EQ(echoed.size(), accepted);
+    EXPECT_EQ(echoed.front(), "line 0");
+    EXPECT_EQ(echoed.back(), "line " + std::to_string(JsonLinesFile::kMaxBacklog - 1));
+    EXPECT_TRUE(file.Flush());
+    EXPECT_EQ(ReadAll(file.file()), echoed);
+}
+
 TEST(JsonLinesFileTest, AnUnwritableFolderKeepsTheLinesAndTellsOnce) {
     TempDir dir;
     auto blocker = dir.path() / "analytics";

@@ -45,6 +45,18 @@ class PushNotificationsTest : public ServicesTest {
     }
 };
 
+// A host with its own messaging SDK turns the inbox off: until it installs one, push is not set
+// up, and no token or inbox is made in the data folder.
+TEST_F(PushNotificationsTest, WithoutTheInboxNoMessagingIsInstalledAndNothingIsMade) {
+    LocalServicesOptions options;
+    options.pushMessages = false;
+    PushNotifications& push = LaunchPush(options);
+    EXPECT_EQ(engine().Get<ServiceSdks>().messaging, nullptr);
+    EXPECT_FALSE(push.inited());
+    EXPECT_EQ(Count(LogLevel::Error, "[Push] Set-up stopped: no messaging SDK in this build."), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "push"));
+}
+
 TEST_F(PushNotificationsTest, WithoutASettingPushIsOnAndTheTokenIsKeptOwnerOnlyAndNeverLogged) {
     PushNotifications& push = LaunchPush();
     EXPECT_TRUE(push.enabled());
