@@ -25,7 +25,8 @@
       if (!m) return;
       var frame = { pc: m[3] };
       var name = m[1] && m[1].replace(/^[^\s(]*\.wasm\./, "").replace(/^\$/, "");
-      if (name && !/^wasm-function\[/.test(name)) frame["function"] = name;
+      // Templates' names run to kilobytes: the start tells the function.
+      if (name && !/^wasm-function\[/.test(name)) frame["function"] = name.substring(0, 255);
       frames.push(frame);
     });
     return frames;
@@ -76,11 +77,20 @@
     crash.report("SIGABRT", what, new Error().stack);
     if (previousOnAbort) previousOnAbort(what);
   };
-  window.addEventListener("error", function (event) {
-    var error = event.error;
+  // An error thrown out of the wasm, or out of the page's script, nobody caught.
+  function uncaught(error, fallbackMessage) {
+    var thrown = crash.thrown;
+    if (thrown && (error === thrown.ptr || (error && error.stack === undefined))) {
+      // A C++ exception: it ends the game as std::terminate would, with abort.
+      crash.report("SIGABRT", thrown.what ? thrown.type + ": " + thrown.what : thrown.type,
+                   thrown.stack);
+      return;
+    }
     var trap = typeof WebAssembly !== "undefined" && error instanceof WebAssembly.RuntimeError;
     crash.report(trap ? "wasm trap" : "uncaught error",
-                 (error && error.message) || event.message || String(error),
+                 (error && error.message) || fallbackMessage || String(error),
                  (error && error.stack) || new Error().stack);
-  });
+  }
+  window.addEventListener("error", function (event) { uncaught(event.error, event.message); });
+  window.addEventListener("unhandledrejection", function (event) { uncaught(event.reason, ""); });
 })();
