@@ -10,6 +10,7 @@
 #include "app/window_host.h"
 #include "backends/web/scenario_hook.h"
 #include "backends/web/web_canvas.h"
+#include "backends/web/web_frame_pace.h"
 #include "backends/web/web_services.h"
 #include "engine/inline_workers.h"
 
@@ -27,13 +28,22 @@ void PageSize(int& width, int& height) {
     height = static_cast<int>(h);
 }
 
+/// What the browser's loop holds from main's return on.
+struct Page {
+    std::unique_ptr<farm::WindowFrameLoop> loop;
+    farm::PageFramePace pace;
+};
+
 void RunOneFrame(void* arg) {
-    auto* loop = static_cast<farm::WindowFrameLoop*>(arg);
-    if (loop->RunFrame()) return;
+    auto* page = static_cast<Page*>(arg);
+    if (page->loop->RunFrame()) {
+        farm::ApplyPagePacing(page->pace);
+        return;
+    }
     emscripten_cancel_main_loop();
     farm::ShareLoopWithScenarioHook(nullptr);
-    loop->Finish();
-    delete loop;  // the browser's loop held it since main returned
+    page->loop->Finish();
+    delete page;
 }
 
 }  // namespace
@@ -51,10 +61,12 @@ int main() {
     options.services.pushMessages = false;
     options.adaptServices = farm::AdaptServicesToPage;
     PageSize(options.width, options.height);
-    std::unique_ptr<farm::WindowFrameLoop> loop = farm::WindowFrameLoop::Open(options);
-    if (!loop) return 1;
-    farm::ShareLoopWithScenarioHook(loop.get());
+    auto page = std::make_unique<Page>();
+    page->loop = farm::WindowFrameLoop::Open(options);
+    if (!page->loop) return 1;
+    farm::ShareLoopWithScenarioHook(page->loop.get());
+    farm::StartPagePacing(page->pace);
     // 0: the browser's frame rate; true: main does not return into the page's start-up again.
-    emscripten_set_main_loop_arg(RunOneFrame, loop.release(), 0, true);
+    emscripten_set_main_loop_arg(RunOneFrame, page.release(), 0, true);
     return 0;
 }

@@ -5,7 +5,8 @@
 - with a touch screen (DevTools' touch emulation) the joystick shows before the first touch; the
   page fits a phone held upright and turned, and the game lays itself out again at the turn, the
   joystick and a panel's close button inside the screen; a tap answers the consent form and a
-  drag on the joystick walks the player;
+  drag on the joystick walks the player; standing still, the game runs at half the browser's
+  frame rate until the next touch;
 - a crash (an uncaught C++ exception) leaves a fatal report naming the wasm functions in
   "crash/reports.jsonl".
     FARM_WEB_TEST_PORT=N python3 tests/web/phone_test.py [DIST]"""
@@ -192,6 +193,20 @@ def check_touch(page, size, check):
           f"a drag to the right moved the player mostly up or down: {before} -> {after}")
 
 
+def check_pacing(page, size, check):
+    """Standing still the game runs at every second animation frame; a touch brings back all."""
+    timing = "Browser.mainLoop.timingMode + ':' + Browser.mainLoop.timingValue"
+    idle = wait_for(lambda: page.evaluate(timing) == "1:2", 8, page)
+    check(idle, f"untouched for a while, the main loop's timing is {page.evaluate(timing)}, not "
+          "every second animation frame")
+    x, y = size[0] / 2, size[1] / 2
+    touch(page, "touchStart", [(x, y)])
+    playing = wait_for(lambda: page.evaluate(timing) == "1:1", 2, page)
+    touch(page, "touchEnd", [])
+    check(playing, f"after a touch the main loop's timing is {page.evaluate(timing)}, not every "
+          "animation frame")
+
+
 def check_crash(page, check):
     """An uncaught C++ exception ends the game with a report naming the functions on its stack."""
     page.evaluate("setTimeout(() => Module.farmScenario(JSON.stringify("
@@ -241,6 +256,7 @@ def main():
         page.pump(1.0)
         check_fit(page, LANDSCAPE, check, work, "landscape")
         check_touch(page, LANDSCAPE, check)
+        check_pacing(page, LANDSCAPE, check)
         check_crash(page, check)
     if not check.failures:
         print("phone_test: ok")
