@@ -5,7 +5,7 @@
 - with a touch screen (DevTools' touch emulation) the joystick shows before the first touch; the
   page fits a phone held upright and turned, and the game lays itself out again at the turn, the
   joystick and a panel's close button inside the screen; a tap answers the consent form and a
-  drag on the joystick walks the player; standing still, the game runs at half the browser's
+  drag on the joystick walks the player; a tapped rewarded video plays and pays; standing still, the game runs at half the browser's
   frame rate until the next touch;
 - a crash (an uncaught C++ exception) leaves a fatal report naming the wasm functions in
   "crash/reports.jsonl".
@@ -193,6 +193,38 @@ def check_touch(page, size, check):
           f"a drag to the right moved the player mostly up or down: {before} -> {after}")
 
 
+def label_text(obj):
+    for component in obj["components"]:
+        if "text" in component:
+            return component["text"]
+    return None
+
+
+def check_video(page, size, check):
+    """A tap on the wallet's video button: the full-screen video with its close button on the
+    screen, then the reward, as on the desktop."""
+    objects = scene(page)
+    money = int(label_text(objects["Canvas/TopBar/Money"]))
+    x, y = centre_css(screen_rect(objects["Canvas/TopBar/Money/RewardButton"]), size)
+    touch(page, "touchStart", [(x, y)])
+    page.pump(0.1)
+    touch(page, "touchEnd", [])
+
+    def shown_close():
+        close = scene(page).get("RewardedVideo/CloseButton")
+        return close if close and close["activeInHierarchy"] else None
+
+    close = wait_for(shown_close, 3, page)
+    if not check(close, "a tap on the wallet's video button shows no video"):
+        return
+    check(inside(screen_rect(close), size),
+          f"the video's close button {screen_rect(close)} is outside the screen {size}")
+    wait_for(lambda: int(label_text(scene(page)["Canvas/TopBar/Money"])) > money, 10, page)
+    after = int(label_text(scene(page)["Canvas/TopBar/Money"]))
+    print(f"phone_test: a watched video took the wallet from {money} to {after}")
+    check(after == money + 50, f"the watched video left the wallet at {after}, not {money} + 50")
+
+
 def check_pacing(page, size, check):
     """Standing still the game runs at every second animation frame; a touch brings back all."""
     timing = "Browser.mainLoop.timingMode + ':' + Browser.mainLoop.timingValue"
@@ -256,6 +288,7 @@ def main():
         page.pump(1.0)
         check_fit(page, LANDSCAPE, check, work, "landscape")
         check_touch(page, LANDSCAPE, check)
+        check_video(page, LANDSCAPE, check)
         check_pacing(page, LANDSCAPE, check)
         check_crash(page, check)
     if not check.failures:
