@@ -7,8 +7,8 @@
   joystick and a panel's close button inside the screen; a tap answers the consent form and a
   drag on the joystick walks the player; a tapped rewarded video plays and pays; standing still, the game runs at half the browser's
   frame rate until the next touch;
-- a crash (an uncaught C++ exception) leaves a fatal report naming the wasm functions in
-  "crash/reports.jsonl".
+- a crash (an uncaught C++ exception; a trap of the wasm) leaves a fatal report naming the wasm
+  functions in "crash/reports.jsonl".
     FARM_WEB_TEST_PORT=N python3 tests/web/phone_test.py [DIST]"""
 import json
 import os
@@ -241,6 +241,7 @@ def check_pacing(page, size, check):
 
 def check_crash(page, check):
     """An uncaught C++ exception ends the game with a report naming the functions on its stack."""
+    run_steps(page, [{"call": "CrashReporter.Breadcrumb", "args": ["before the crash"]}])
     page.evaluate("setTimeout(() => Module.farmScenario(JSON.stringify("
                   "{steps: [{call: 'CrashReporter.TestFatal'}]})), 0); 1")
     console = json.loads(page.wait_console(FATAL, timeout=20).group(1))
@@ -258,7 +259,29 @@ def check_crash(page, check):
           f"the report's first frame is not the throwing function: {names[:3]}")
     check(all(re.fullmatch(r"0x[0-9a-f]+", frame["pc"]) for frame in report["frames"]),
           "a frame's pc is not a code offset")
+    check(report.get("breadcrumbs", [])[-1:] == ["before the crash"],
+          f"the report's breadcrumbs end with {report.get('breadcrumbs', [])[-1:]}, not the last one")
     print(f"phone_test: crash report with {len(names)} frames, first {names[0]}")
+
+
+def check_trap(page, check):
+    """Memory overwritten under the game: the wasm traps (or its allocator aborts) at the next
+    frame, and the report names the wasm functions it was in."""
+    page.console.clear()
+    page.reload()
+    page.wait_console(FIRST_FRAME, timeout=90)
+    page.wait_console(SERVICES_READY, timeout=30)
+    # Past the first megabyte (the program's data and stack): the heap.
+    page.evaluate("setTimeout(() => HEAPU32.fill(0xffffffff, 1 << 18, HEAPU32.length), 0); 1")
+    console = json.loads(page.wait_console(FATAL, timeout=20).group(1))["fatal"]
+    check(console.get("signal") in ("wasm trap", "SIGABRT"),
+          f"the overwritten game ended with {console.get('signal')}, not a trap or an abort")
+    names = [frame.get("function") for frame in console.get("frames", [])]
+    check(names and all(names), f"the trap's frames are not all named: {console.get('frames')}")
+    text = wait_for(lambda: read_data_file(page, "/data/crash/reports.jsonl"), 5, page) or ""
+    fatal = [json.loads(line)["fatal"] for line in text.splitlines() if '"fatal"' in line]
+    check(fatal and fatal[-1] == console, "the trap's report is not the crash file's last line")
+    print(f"phone_test: {console.get('signal')} report, frames {names[:3]}")
 
 
 def main():
@@ -291,6 +314,7 @@ def main():
         check_video(page, LANDSCAPE, check)
         check_pacing(page, LANDSCAPE, check)
         check_crash(page, check)
+        check_trap(page, check)
     if not check.failures:
         print("phone_test: ok")
     return 1 if check.failures else 0
