@@ -128,11 +128,11 @@ std::unique_ptr<WindowFrameLoop> WindowFrameLoop::Open(const WindowOptions& opti
     p->window->OutputSize(host.screenWidth, host.screenHeight);
     host.touchScreen = options.touchScreen.value_or(SDL_GetNumTouchDevices() > 0);
     host.workers = options.workers;
-    host.installServices = [&options](Engine& engine) {
-        LocalServicesOptions services = options.services;
-        services.failStartUp = services.failStartUp || options.servicesFail;
+    LocalServicesOptions services = options.services;
+    services.failStartUp = services.failStartUp || options.servicesFail;
+    host.installServices = [services, adapt = options.adaptServices](Engine& engine) {
         LocalServices& local = InstallLocalServices(engine, services);
-        if (options.adaptServices) options.adaptServices(engine, local);
+        if (adapt) adapt(engine, local);
     };
     Parts& parts = *p;
     host.beforeStart = [&parts, fonts = options.fonts](Engine& engine) {

@@ -35,10 +35,18 @@ void PageFramePace::Note(const SDL_Event& event, double now) {
         case SDL_CONTROLLERBUTTONUP:
             held_ = std::max(0, held_ - 1);
             break;
+        case SDL_CONTROLLERAXISMOTION: {
+            // Out of the walk's rest zone (a fifth of the stick's travel).
+            const std::uint32_t bit = 1u << (event.caxis.axis & 31);
+            if (event.caxis.value > 6553 || event.caxis.value < -6553)
+                axesHeld_ |= bit;
+            else
+                axesHeld_ &= ~bit;
+            break;
+        }
         case SDL_MOUSEMOTION:
         case SDL_MOUSEWHEEL:
         case SDL_FINGERMOTION:
-        case SDL_CONTROLLERAXISMOTION:
         case SDL_TEXTINPUT:
         case SDL_WINDOWEVENT:
             break;
@@ -49,7 +57,7 @@ void PageFramePace::Note(const SDL_Event& event, double now) {
 }
 
 int PageFramePace::FramesPerRun(double now) const {
-    return held_ > 0 || now - lastInput_ < kIdleSeconds ? 1 : 2;
+    return held_ > 0 || axesHeld_ != 0 || now - lastInput_ < kIdleSeconds ? 1 : 2;
 }
 
 void StartPagePacing(PageFramePace& pace) {

@@ -22,6 +22,8 @@ class PageFramePace {
   private:
     double lastInput_ = 0;
     int held_ = 0;  // keys, buttons and fingers down
+    // A stick held over sends no more events while the player walks on it.
+    std::uint32_t axesHeld_ = 0;  // one bit per controller axis out of its rest
 };
 
 /// Watches SDL's events for `pace` and sets the browser's main loop to its rate after each frame.
