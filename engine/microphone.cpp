@@ -8,15 +8,49 @@ namespace {
 constexpr const char* kClipName = "Microphone";
 }
 
+const char* PermissionName(MicrophonePermission permission) {
+    switch (permission) {
+        case MicrophonePermission::NotAsked:
+            return "not asked";
+        case MicrophonePermission::Pending:
+            return "pending";
+        case MicrophonePermission::Granted:
+            return "granted";
+        case MicrophonePermission::Denied:
+            return "denied";
+    }
+    return "unknown";
+}
+
 Microphone::Microphone(std::shared_ptr<CaptureBackend> backend, Log& log)
-    : backend_(std::move(backend)), log_(log) {}
+    : backend_(std::move(backend)), log_(log), seenPermission_(permission()) {}
 
 Microphone::~Microphone() {
     Stop();
 }
 
 std::vector<std::string> Microphone::devices() {
-    return backend_ ? backend_->ListDevices() : std::vector<std::string>{};
+    if (!backend_) return {};
+    if (backend_->permission() == MicrophonePermission::Denied) {
+        ++refusedAsks_;
+        return {};
+    }
+    return backend_->ListDevices();
+}
+
+MicrophonePermission Microphone::permission() const {
+    return backend_ ? backend_->permission() : MicrophonePermission::Granted;
+}
+
+void Microphone::WatchPermission() {
+    const MicrophonePermission now = permission();
+    if (now == seenPermission_) return;
+    seenPermission_ = now;
+    log_.Info(std::string("Microphone: permission ") + PermissionName(now));
+    if (now == MicrophonePermission::Denied && recording_) {
+        log_.Warning("Microphone: the player refused the microphone; recording ended");
+        Stop();
+    }
 }
 
 std::shared_ptr<AudioClip> Microphone::Start(const std::string& device, bool loop, int lengthSec,
@@ -86,6 +120,7 @@ void Microphone::Stop() {
 }
 
 void Microphone::BeginFrame(Engine& engine) {
+    WatchPermission();
     Pump(engine.time().unscaledDeltaTime);
 }
 
@@ -104,6 +139,11 @@ void Microphone::Pump(double frameSeconds) {
             return;
         }
         if (got == 0) return;
+        // Until the player answers, a browser delivers placeholder silence, not the room.
+        if (backend_->permission() == MicrophonePermission::Pending) {
+            if (got < room) return;
+            continue;
+        }
         if (!Append(scratch_.data(), std::min(got, room))) {
             Stop();  // a one-shot clip is full
             return;

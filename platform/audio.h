@@ -235,10 +235,25 @@ class AudioMixer : public EngineSystem {
     std::vector<AudioSource*> sources_;
 };
 
+/// Whether the player lets the game hear the microphone. A browser asks the first time a
+/// recording opens the device and delivers nothing real while it waits for the answer; a
+/// desktop never asks.
+enum class MicrophonePermission {
+    NotAsked,  ///< the player will be asked when a recording opens the device
+    Pending,   ///< the player is being asked
+    Granted,
+    Denied,  ///< refused, or the browser found no microphone to give
+};
+
+/// "not asked", "pending", "granted", "denied": for log lines.
+const char* PermissionName(MicrophonePermission permission);
+
 /// A capture device as the microphone service sees it. One device is open at a time.
 class CaptureBackend {
   public:
     virtual ~CaptureBackend() = default;
+    /// Where the player's answer stands; hosts that never ask say Granted.
+    virtual MicrophonePermission permission() const { return MicrophonePermission::Granted; }
     virtual std::vector<std::string> ListDevices() = 0;
     /// Opens `device` (a name from ListDevices) delivering mono floats at `frequency`.
     virtual bool Open(const std::string& device, int frequency) = 0;
@@ -251,7 +266,9 @@ class CaptureBackend {
 };
 
 /// Records one capture device at a time into a mono clip, pulled once per frame.
-/// An empty device name means the first device.
+/// An empty device name means the first device. While the player refuses the microphone there
+/// are no devices, so every recording takes its no-microphone path; while he is being asked,
+/// what the device delivers (a browser's placeholder silence) is not recorded.
 class Microphone : public EngineSystem {
   public:
     /// The longest recording a clip may hold.
@@ -263,7 +280,14 @@ class Microphone : public EngineSystem {
     Microphone(const Microphone&) = delete;
     Microphone& operator=(const Microphone&) = delete;
 
+    /// The devices to record from; none while the permission is refused, and each such ask is
+    /// counted in refusedAsks().
     std::vector<std::string> devices();
+    /// Where the player's answer stands (Granted without a backend: nothing was refused).
+    MicrophonePermission permission() const;
+    /// How many times a recording asked for devices and was refused; a notice watches it to tell
+    /// the player every time his press did nothing.
+    int refusedAsks() const { return refusedAsks_; }
     /// Starts recording into a new clip of `lengthSec` seconds, ending any running recording.
     /// nullptr (and a log line) when there is no such device or it does not open.
     std::shared_ptr<AudioClip> Start(const std::string& device, bool loop, int lengthSec,
@@ -280,6 +304,8 @@ class Microphone : public EngineSystem {
     void Pump(double frameSeconds);
 
   private:
+    /// Logs a change of the permission; a refusal ends a running recording.
+    void WatchPermission();
     bool Matches(const std::string& device) const;
     /// Writes captured frames at the write position; false once a one-shot clip is full.
     bool Append(const float* frames, int count);
@@ -292,7 +318,9 @@ class Microphone : public EngineSystem {
     bool recording_ = false;
     bool loop_ = false;
     int position_ = 0;
-    std::vector<float> scratch_;  // sized at Start
+    std::vector<float> scratch_;                                           // sized at Start
+    MicrophonePermission seenPermission_ = MicrophonePermission::Granted;  // as last logged
+    int refusedAsks_ = 0;
 };
 
 }  // namespace farm

@@ -30,6 +30,10 @@ class TestMicrophone final : public CaptureBackend {
     /// it was opened, even when it opens in the middle of a frame.
     void UseClock(std::shared_ptr<Clock> clock) { clock_ = std::move(clock); }
 
+    /// What the player answered, as a browser would report it (Granted at first).
+    void SetPermission(MicrophonePermission permission) { permission_ = permission; }
+    MicrophonePermission permission() const override { return permission_; }
+
     Mode mode() const { return mode_; }
     bool isOpen() const { return open_; }
     int openRate() const { return rate_; }
@@ -53,6 +57,7 @@ class TestMicrophone final : public CaptureBackend {
     double pending_ = 0;  // frames due but not yet delivered
     std::shared_ptr<Clock> clock_;
     double lastRead_ = 0;  // clock time up to which frames were delivered
+    MicrophonePermission permission_ = MicrophonePermission::Granted;
 };
 
 }  // namespace farm

@@ -171,5 +171,60 @@ TEST_F(MicrophoneTest, AFeedArrivingMidRecordingStartsAtOnce) {
     EXPECT_EQ(data[150], 0.0f);
 }
 
+TEST_F(MicrophoneTest, WhileThePlayerIsAskedNothingIsRecordedAndAfterwardsTheRoomIs) {
+    const auto ramp = Ramp(1000);
+    backend->FeedSamples(ramp, 1000);
+    backend->SetPermission(MicrophonePermission::Pending);
+    auto clip = mic->Start("", false, 1, 1000);
+    ASSERT_NE(clip, nullptr) << "the device opens while the player is asked";
+    Frames(6);  // 100 frames of a browser's placeholder
+    EXPECT_EQ(mic->GetPosition(""), 0);
+    EXPECT_TRUE(mic->IsRecording(""));
+    EXPECT_EQ(mic->permission(), MicrophonePermission::Pending);
+
+    backend->SetPermission(MicrophonePermission::Granted);
+    Frames(6);
+    EXPECT_EQ(mic->GetPosition(""), 100);
+    auto data = clip->data();
+    EXPECT_EQ(data[0], ramp[100]) << "the recording starts with what came after the answer";
+    EXPECT_EQ(data[99], ramp[199]);
+    EXPECT_TRUE(engine().log().Contains(LogLevel::Info, "Microphone: permission granted"));
+}
+
+TEST_F(MicrophoneTest, ARefusedMicrophoneHasNoDevicesAndCountsEveryAsk) {
+    backend->SetPermission(MicrophonePermission::Denied);
+    EXPECT_EQ(mic->refusedAsks(), 0);
+    EXPECT_TRUE(mic->devices().empty());
+    EXPECT_EQ(mic->Start("", false, 1, 16000), nullptr);
+    EXPECT_EQ(mic->refusedAsks(), 2) << "devices() and the Start that lists them";
+    EXPECT_FALSE(backend->isOpen());
+
+    // A player who allows it later (the browser's site settings) records again.
+    backend->SetPermission(MicrophonePermission::NotAsked);
+    EXPECT_EQ(mic->devices(), std::vector<std::string>{TestMicrophone::kDeviceName});
+    EXPECT_NE(mic->Start("", false, 1, 16000), nullptr);
+    EXPECT_EQ(mic->refusedAsks(), 2);
+}
+
+TEST_F(MicrophoneTest, ARefusalWhileRecordingEndsTheRecordingWithALogLine) {
+    backend->SetPermission(MicrophonePermission::Pending);
+    mic->Start("", true, 1, 16000);
+    Frames(2);
+    backend->SetPermission(MicrophonePermission::Denied);
+    Frames(1);
+    EXPECT_FALSE(mic->IsRecording(""));
+    EXPECT_FALSE(backend->isOpen());
+    EXPECT_TRUE(engine().log().Contains(LogLevel::Info, "Microphone: permission denied"));
+    EXPECT_TRUE(engine().log().Contains(LogLevel::Warning, "refused the microphone"));
+}
+
+TEST(MicrophonePermissionTest, AMachineWithoutMicrophonesRefusedNothing) {
+    Log log;
+    Microphone none(nullptr, log);
+    EXPECT_EQ(none.permission(), MicrophonePermission::Granted);
+    EXPECT_TRUE(none.devices().empty());
+    EXPECT_EQ(none.refusedAsks(), 0) << "no microphone is not a refusal to tell the player of";
+}
+
 }  // namespace
 }  // namespace farm
