@@ -270,6 +270,14 @@ void VoiceAnimalRecorder::StopInternal() {
         engine().log().Error("No mic clip.");
         return;
     }
+    // The player refused the microphone while the recording waited for his answer: nothing was
+    // heard, so there is nothing to keep (the clip would read as silence of the full length).
+    if (mic && mic->permission() == MicrophonePermission::Denied) {
+        engine().log().Error(std::string(kPrefix) +
+                             "the microphone was refused; nothing was recorded.");
+        _micClip.reset();
+        return;
+    }
     // A clip that filled up has already ended the device, which then reports no position.
     if (pos <= 0)
         pos = static_cast<int>(std::min<int64_t>(

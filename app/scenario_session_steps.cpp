@@ -1,6 +1,7 @@
 // Steps that drive the session itself: frames and clocks, app state, the store, the microphone.
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 #include "app/prefs_json.h"
 #include "app/scenario_display.h"
@@ -57,6 +58,28 @@ StepResult RunMic(ScenarioSession& s, const Json& step) {
         if (!s.microphone().FeedWav(s.Resolve(what).string(), error))
             return StepResult::Abort("cannot feed the microphone: " + error);
     }
+    return StepResult::Pass();
+}
+
+// What the player answers when the microphone is asked for, as a browser reports it.
+constexpr std::pair<const char*, MicrophonePermission> kPermissions[] = {
+    {"not asked", MicrophonePermission::NotAsked},
+    {"pending", MicrophonePermission::Pending},
+    {"granted", MicrophonePermission::Granted},
+    {"denied", MicrophonePermission::Denied},
+};
+
+bool CheckMicPermission(const Json& step, std::string& error) {
+    if (CheckString(step, "mic_permission", error))
+        for (const auto& [name, value] : kPermissions)
+            if (step["mic_permission"] == name) return true;
+    error = "\"mic_permission\" wants \"not asked\", \"pending\", \"granted\" or \"denied\"";
+    return false;
+}
+
+StepResult RunMicPermission(ScenarioSession& s, const Json& step) {
+    for (const auto& [name, value] : kPermissions)
+        if (step["mic_permission"] == name) s.microphone().SetPermission(value);
     return StepResult::Pass();
 }
 
@@ -170,6 +193,7 @@ void AddSessionSteps(std::vector<StepDef>& table) {
          {},
          [](const Json& step, std::string& error) { return CheckString(step, "mic", error); },
          RunMic});
+    table.push_back({"mic_permission", {}, CheckMicPermission, RunMicPermission});
     table.push_back({"dump_prefs",
                      {},
                      [](const Json& step, std::string& error) {

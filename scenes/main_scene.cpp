@@ -28,6 +28,7 @@ void BuildMainScene(Engine& engine) {
     BuildFeedbackArea(scene);
     BuildTutorialArea(scene);
     BuildWalkHint(scene);
+    BuildMicrophoneNoticeArea(scene);
     // The status overlay is drawn over everything, the tutorial's form and spotlight included.
     BuildShellArea(scene);
     BuildEffectsArea(scene);
