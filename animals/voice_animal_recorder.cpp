@@ -272,7 +272,7 @@ void VoiceAnimalRecorder::StopInternal() {
     }
     // The player refused the microphone while the recording waited for his answer: nothing was
     // heard, so there is nothing to keep (the clip would read as silence of the full length).
-    if (mic && mic->permission() == MicrophonePermission::Denied) {
+    if (mic && (mic->endedByRefusal() || mic->permission() == MicrophonePermission::Denied)) {
         engine().log().Error(std::string(kPrefix) +
                              "the microphone was refused; nothing was recorded.");
         _micClip.reset();

@@ -50,6 +50,7 @@ void Microphone::WatchPermission() {
     if (now == MicrophonePermission::Denied && recording_) {
         log_.Warning("Microphone: the player refused the microphone; recording ended");
         Stop();
+        endedByRefusal_ = true;
     }
 }
 
@@ -78,6 +79,7 @@ std::shared_ptr<AudioClip> Microphone::Start(const std::string& device, bool loo
         return nullptr;
     }
     Stop();
+    endedByRefusal_ = false;
     if (!backend_->Open(name, frequency)) {
         std::string why = backend_->lastError();
         log_.Warning("Microphone: could not open \"" + name + "\"" +

@@ -288,6 +288,10 @@ class Microphone : public EngineSystem {
     /// How many times a recording asked for devices and was refused; a notice watches it to tell
     /// the player every time his press did nothing.
     int refusedAsks() const { return refusedAsks_; }
+    /// True when the last recording ended because the player refused the microphone while it
+    /// ran (the browser may ask again later, so the permission alone no longer says so); false
+    /// again from the next Start.
+    bool endedByRefusal() const { return endedByRefusal_; }
     /// Starts recording into a new clip of `lengthSec` seconds, ending any running recording.
     /// nullptr (and a log line) when there is no such device or it does not open.
     std::shared_ptr<AudioClip> Start(const std::string& device, bool loop, int lengthSec,
@@ -321,6 +325,7 @@ class Microphone : public EngineSystem {
     std::vector<float> scratch_;                                           // sized at Start
     MicrophonePermission seenPermission_ = MicrophonePermission::Granted;  // as last logged
     int refusedAsks_ = 0;
+    bool endedByRefusal_ = false;
 };
 
 }  // namespace farm

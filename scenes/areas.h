@@ -52,7 +52,7 @@ void BuildAnimalsArea(MainSceneContext& scene);
 /// "Canvas/TipLine" along the bottom. Before the panels, so that an open panel covers it.
 void BuildTipLineArea(MainSceneContext& scene);
 /// "Canvas/MicrophoneNotice": the banner asking to allow the microphone while the player is
-/// asked, and the refusal told on the status overlay. Before the overlay, which covers it.
+/// asked (over the tip line), and the refusal told on the status overlay, which covers it.
 void BuildMicrophoneNoticeArea(MainSceneContext& scene);
 /// "SfxMutePanels" over the shop and recording panels, and the status overlay "Canvas/Status".
 void BuildShellArea(MainSceneContext& scene);

@@ -1,5 +1,6 @@
 // The banner that asks the player to allow the microphone while his browser or device asks him:
-// a strip under the top bar, over the recording and trader panels that wait for the answer.
+// a strip along the bottom over the tip line, between the joystick and the interact button,
+// clear of the recording and trader panels that wait for the answer and of the tutorial's form.
 #include "scenes/areas.h"
 #include "scenes/texts.h"
 #include "scenes/ui_build.h"
@@ -9,10 +10,12 @@ namespace farm {
 
 namespace {
 
-constexpr float kBannerTop = 190;  // under the top bar (170)
-constexpr float kBannerHeight = 90;
-constexpr float kBannerMargin = 60;  // canvas units from each side
-constexpr Color kBannerColor{0.20f, 0.13f, 0.07f, 0.9f};
+// The tip line's space (shell area): from 400 on the left to 300 on the right, 12 up.
+constexpr float kBannerLeft = 400;
+constexpr float kBannerRight = 300;
+constexpr float kBannerBottom = 12;
+constexpr float kBannerHeight = 84;
+constexpr Color kBannerColor{0.20f, 0.13f, 0.07f, 1};
 
 }  // namespace
 
@@ -23,13 +26,18 @@ void BuildMicrophoneNoticeArea(MainSceneContext& scene) {
         return;
     }
     GameObject& holder = engine.CreateObject("MicrophoneNotice", scene.canvas);
-    GameObject& banner =
-        MakeUi(engine, "AskingBanner", holder,
-               {{0, 1}, {1, 1}, {0.5f, 1}, {0, -kBannerTop}, {-2 * kBannerMargin, kBannerHeight}});
+    GameObject& banner = MakeUi(engine, "AskingBanner", holder,
+                                {{0, 0},
+                                 {1, 0},
+                                 {0.5f, 0},
+                                 {(kBannerLeft - kBannerRight) / 2, kBannerBottom},
+                                 {-(kBannerLeft + kBannerRight), kBannerHeight}});
     AddImage(banner, "panel", kBannerColor).raycastTarget = false;  // taps go to the panel below
     GameObject& line =
         MakeUi(engine, "Text", banner, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-40, -10}});
-    AddText(line, "", 36, Text::Align::Center, palette::kAmount).bold = true;
+    Text& text = AddText(line, "", 32, Text::Align::Center, palette::kAmount);
+    text.bold = true;
+    text.wrap = true;  // two lines where a phone's screen is narrow
     texts::AddLocalized(line, {"Allow the microphone so that the game can hear you.",
                                "Разрешите микрофон, чтобы игра вас слышала.",
                                "Permite el micrófono para que el juego te oiga.",

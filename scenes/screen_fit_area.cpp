@@ -164,6 +164,8 @@ void BuildScreenFit(MainSceneContext& scene) {
     placer.Pin("Canvas/InteractPrompt", {1, 0}, {-20, kPromptBottom});
     placer.Place("Canvas/TipSpace",
                  {{0, 0}, {1, 0}, {0.5f, 0}, {0, kTipBottom}, {-40, kTipHeight}});
+    placer.Place("Canvas/MicrophoneNotice/AskingBanner",
+                 {{0, 0}, {1, 0}, {0.5f, 0}, {0, kTipBottom}, {-40, kTipHeight}});
     placer.Place("Canvas/AnimalShopPanel", UiBox::Pinned({0.5f, 0.5f}, {0, 0}, kShopSize));
     placer.Place("Canvas/AnimalShopPanel/Select/Catalogue",
                  {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-12, 0}, {0, 0}});

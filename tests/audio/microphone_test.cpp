@@ -216,6 +216,14 @@ TEST_F(MicrophoneTest, ARefusalWhileRecordingEndsTheRecordingWithALogLine) {
     EXPECT_FALSE(backend->isOpen());
     EXPECT_TRUE(engine().log().Contains(LogLevel::Info, "Microphone: permission denied"));
     EXPECT_TRUE(engine().log().Contains(LogLevel::Warning, "refused the microphone"));
+    EXPECT_TRUE(mic->endedByRefusal());
+
+    // A browser may ask again after a closed question: the refusal is still known afterwards.
+    backend->SetPermission(MicrophonePermission::NotAsked);
+    Frames(1);
+    EXPECT_TRUE(mic->endedByRefusal());
+    mic->Start("", true, 1, 16000);
+    EXPECT_FALSE(mic->endedByRefusal()) << "a new recording starts with a clean slate";
 }
 
 TEST(MicrophonePermissionTest, AMachineWithoutMicrophonesRefusedNothing) {
