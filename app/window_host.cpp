@@ -124,7 +124,7 @@ std::unique_ptr<WindowFrameLoop> WindowFrameLoop::Open(const WindowOptions& opti
     host.clock = std::make_shared<SdlClock>();
     host.system = std::make_shared<SdlSystemServices>(p->startLog);
     host.audioOut = OpenAudioOutput(p->startLog);
-    host.capture = std::make_shared<SdlCapture>();
+    host.capture = options.capture ? options.capture : std::make_shared<SdlCapture>();
     p->window->OutputSize(host.screenWidth, host.screenHeight);
     host.touchScreen = options.touchScreen.value_or(SDL_GetNumTouchDevices() > 0);
     host.workers = options.workers;

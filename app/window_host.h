@@ -17,6 +17,7 @@ struct SDL_Surface;
 
 namespace farm {
 
+class CaptureBackend;
 class Engine;
 class LocalServices;
 class Workers;
@@ -52,6 +53,9 @@ struct WindowOptions {
     /// `adaptServices` may put its own in place of some (a browser has no push messages).
     LocalServicesOptions services;
     std::function<void(Engine&, LocalServices&)> adaptServices;
+    /// The microphones; null: SDL's capture devices. A page reads the player's answer to the
+    /// browser's question beside them.
+    std::shared_ptr<CaptureBackend> capture;
     /// When the process started: the log reports how long the first frame took from here.
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 };

@@ -4,7 +4,7 @@
 
 namespace farm {
 
-SdlCapture::SdlCapture() {
+SdlCapture::SdlCapture(int bufferFrames) : bufferFrames_(bufferFrames) {
     if (!subsystem_.ok()) error_ = subsystem_.error();
 }
 
@@ -28,7 +28,7 @@ bool SdlCapture::Open(const std::string& device, int frequency) {
     want.freq = frequency;
     want.format = AUDIO_F32SYS;
     want.channels = 1;
-    want.samples = 512;
+    want.samples = static_cast<Uint16>(bufferFrames_);
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(device.empty() ? nullptr : device.c_str(), 1, &want, &have, 0);
     if (device_ == 0) {

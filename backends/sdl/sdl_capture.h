@@ -12,7 +12,8 @@ namespace farm {
 class SdlCapture final : public CaptureBackend {
   public:
     /// Starts SDL's audio; when that fails there are no devices and lastError() says why.
-    SdlCapture();
+    /// `bufferFrames`: the device's buffer, in frames (SDL may scale it to the device's rate).
+    explicit SdlCapture(int bufferFrames = 512);
     ~SdlCapture() override;
     SdlCapture(const SdlCapture&) = delete;
     SdlCapture& operator=(const SdlCapture&) = delete;
@@ -26,6 +27,7 @@ class SdlCapture final : public CaptureBackend {
 
   private:
     SdlAudioSubsystem subsystem_;  // outlives the device: declared first
+    int bufferFrames_;
     uint32_t device_ = 0;
     std::string error_;
 };

@@ -12,6 +12,7 @@
 #include "backends/web/web_canvas.h"
 #include "backends/web/web_frame_pace.h"
 #include "backends/web/web_services.h"
+#include "backends/web/web_capture.h"
 #include "engine/inline_workers.h"
 
 namespace {
@@ -60,6 +61,7 @@ int main() {
     options.touchScreen = farm::PageHasTouchScreen();
     options.services.pushMessages = false;
     options.adaptServices = farm::AdaptServicesToPage;
+    options.capture = std::make_shared<farm::WebCapture>();
     PageSize(options.width, options.height);
     auto page = std::make_unique<Page>();
     page->loop = farm::WindowFrameLoop::Open(options);
