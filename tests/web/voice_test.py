@@ -240,11 +240,10 @@ def start_page(page):
 def recorded_voice(page, failures, reference):
     """Records the dog's voice through the fake microphone, kept at the question for a second."""
     page.evaluate("sessionStorage.setItem('farmMicTest', 'hold')")
+    pressed_at = time.monotonic()
     call(page, "VoiceAnimalRecorder.Record")
     wait_for(page, r"\[MicrophoneNotice\] asking the player to allow the microphone")
     page.pump(0.2)
-    shot = os.path.join(tempfile.gettempdir(), "farm-web-mic-asking.png")
-    page.screenshot(shot)
     shown = page.evaluate("Module.farmMicrophone.state")
     if shown != "pending":
         failures.append(f"while the browser asks, the page's microphone state is {shown!r}")
@@ -263,13 +262,16 @@ def recorded_voice(page, failures, reference):
     if rate != RATE:
         failures.append(f"the voice file is at {rate} Hz, not {RATE}")
     heard = len(samples) / rate
-    # The recording is three seconds from the press; the question took some of them.
-    waited = 3.0 - heard
+    # The recording is three seconds from the press; the question took some of them, and what
+    # the browser had not yet handed over at the end is not in it.
+    at_question = asked_at - pressed_at
+    missing = 3.0 - at_question - heard
     correlation, lag = best_correlation(samples, reference)
     windows, in_order = windowed_correlation(samples, reference)
     rms = math.sqrt(sum(v * v for v in samples) / max(1, len(samples)))
     print(f"voice_test: voice file {len(data)} bytes, {len(samples)} samples ({heard:.2f} s heard, "
-          f"{waited:.2f} s at the question and before the first samples), RMS {rms:.3f}; "
+          f"{at_question:.2f} s at the question, {missing:.2f} s more not delivered in time), "
+          f"RMS {rms:.3f}; "
           f"correlation {correlation:.3f} as a whole (lag {lag} of {PERIOD}), {windows:.3f} by "
           f"0.26 s windows, {in_order:.0%} of them at one lag")
     if windows < MIN_CORRELATION or in_order < MIN_IN_ORDER:
