@@ -120,13 +120,23 @@ void NegotiationDiscountSystem::UpdateRecording(float dt) {
 }
 
 void NegotiationDiscountSystem::FinishRecording() {
+    // The player refused the microphone while the recording waited for his answer: as without
+    // a microphone, no result and no cooldown (he may allow it and haggle at once).
+    const Microphone* mic = engine().registry().Find<Microphone>();
+    const bool refused = mic && mic->endedByRefusal();
     StopMic();
     onRecordStop.Raise();
     _isRecording = false;
-    const float average =
-        _loudnessSamples > 0 ? _loudnessSum / static_cast<float>(_loudnessSamples) : 0.0f;
-    _lastAverageLoudness = average;
-    ApplyDiscount(average);
+    if (refused) {
+        engine().log().Warning(
+            "[NegotiationDiscountSystem] The microphone was refused; no discount, no cooldown.");
+        _cooldownRemaining = 0;
+    } else {
+        const float average =
+            _loudnessSamples > 0 ? _loudnessSum / static_cast<float>(_loudnessSamples) : 0.0f;
+        _lastAverageLoudness = average;
+        ApplyDiscount(average);
+    }
     SetButtonsInteractable(true);
     ResetVisuals();
     RefreshButtonState(true);
