@@ -6,6 +6,7 @@
 #include "platform/audio.h"
 #include "platform/operations.h"
 #include "platform/render.h"
+#include "platform/storage.h"
 #include "platform/text_metrics.h"
 #include "scenes/game_scenes.h"
 
@@ -16,6 +17,11 @@ GameHost::GameHost(HostOptions options) {
                                                      options.echoLog, std::move(options.logSink),
                                                      std::move(options.workers)});
     Engine& e = *engine_;
+    if (options.dataWritten) {
+        prefsSaved_ = e.prefs().OnSaved.Subscribe(options.dataWritten);
+        fileWritten_ = e.files().OnWritten.Subscribe(
+            [written = options.dataWritten](const std::filesystem::path&) { written(); });
+    }
     e.Get<Screen>() = Screen{options.screenWidth, options.screenHeight, options.touchScreen};
     InstallUiSystems(e);
     // Without fonts until a window's renderer brings its own (in beforeStart).

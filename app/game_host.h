@@ -32,6 +32,10 @@ struct HostOptions {
     std::shared_ptr<Workers> workers;
     /// Called after the engine and its systems exist, before the start scene loads (art, sinks).
     std::function<void(Engine&)> beforeStart;
+    /// Called on the frame thread after the data folder changed: a preference write reached its
+    /// file, a private file (a voice) was written. A host that keeps the folder elsewhere (a
+    /// page's browser storage) copies it then. Empty: the folder is the device's own.
+    std::function<void()> dataWritten;
 };
 
 class GameHost {
@@ -48,6 +52,8 @@ class GameHost {
 
   private:
     std::unique_ptr<Engine> engine_;
+    // Go before the engine whose store and files they listen to.
+    Subscription prefsSaved_, fileWritten_;
 };
 
 }  // namespace farm

@@ -128,6 +128,7 @@ std::unique_ptr<WindowFrameLoop> WindowFrameLoop::Open(const WindowOptions& opti
     p->window->OutputSize(host.screenWidth, host.screenHeight);
     host.touchScreen = options.touchScreen.value_or(SDL_GetNumTouchDevices() > 0);
     host.workers = options.workers;
+    host.dataWritten = options.dataWritten;
     LocalServicesOptions services = options.services;
     services.failStartUp = services.failStartUp || options.servicesFail;
     host.installServices = [services, adapt = options.adaptServices](Engine& engine) {
@@ -229,6 +230,17 @@ int WindowFrameLoop::Finish() {
 
 Engine& WindowFrameLoop::engine() {
     return parts_->game->engine();
+}
+
+void WindowFrameLoop::HiddenNow() {
+    Parts& p = *parts_;
+    if (p.finished) return;
+    p.input->PollEvents();
+    SDL_Event hidden{};
+    hidden.type = SDL_WINDOWEVENT;
+    hidden.window.event = SDL_WINDOWEVENT_HIDDEN;
+    hidden.window.windowID = SDL_GetWindowID(p.window->window());
+    p.input->Handle(hidden);  // heard once, however many times the host says so
 }
 
 void WindowFrameLoop::RunScriptedFrame(double seconds) {

@@ -56,6 +56,8 @@ struct WindowOptions {
     /// The microphones; null: SDL's capture devices. A page reads the player's answer to the
     /// browser's question beside them.
     std::shared_ptr<CaptureBackend> capture;
+    /// Told on the frame thread after the data folder changed (HostOptions::dataWritten).
+    std::function<void()> dataWritten;
     /// When the process started: the log reports how long the first frame took from here.
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 };
@@ -82,6 +84,11 @@ class WindowFrameLoop {
     int Finish();
     /// The game's engine (a host's own hooks, tests).
     Engine& engine();
+    /// The window is out of sight and no frame may come to hear it (a browser runs none for a
+    /// hidden tab, nor after a closing one): the events waiting are taken in and the game goes
+    /// to its background at once, as a hidden window's next frame would send it (its pause,
+    /// with its save). The next frame's events bring it back.
+    void HiddenNow();
     /// One frame of `seconds` of the game alone, between the host's frames (a scripted step):
     /// no events, nothing drawn, and the time it takes is not the next frame's.
     void RunScriptedFrame(double seconds);

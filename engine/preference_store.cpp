@@ -302,7 +302,8 @@ void PreferenceStore::Collect(bool notify) {
     if (!writer_) return;
     const StoreWriter::Outcome* done = writer_->TakeOutcome();
     if (!done) return;
-    if (done->savedVersion > savedVersion_) savedVersion_ = done->savedVersion;
+    const bool saved = done->savedVersion > savedVersion_;
+    if (saved) savedVersion_ = done->savedVersion;
     if (!done->error.empty()) Fail(done->error, notify);
     if (!done->lastFailed) {
         if (failing_) {
@@ -313,6 +314,7 @@ void PreferenceStore::Collect(bool notify) {
         // Nothing newer is on its way: the next flush writes these values again.
         handedVersion_ = savedVersion_;
     }
+    if (saved && notify) OnSaved.Raise();
 }
 
 void PreferenceStore::Fail(const std::string& error, bool notify) {

@@ -59,6 +59,7 @@ bool PrivateFiles::WriteAllAtomic(const std::filesystem::path& path,
     std::string error;
     if (file_io::ReplaceAtomically(full, bytes, error)) {
         failing_ = false;
+        OnWritten.Raise(full);
         return true;
     }
     return Failed("write of '" + full.string() + "' failed: " + error);

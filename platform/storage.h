@@ -74,6 +74,10 @@ class PreferenceStore {
     /// True from a failed write until one succeeds: a listener that comes later (the notice of a
     /// scene loaded after the first failure) reads here what OnWriteFailed told before it.
     bool IsFailing() const { return failing_; }
+    /// Raised on the thread that uses the store when it learns that a write reached the file (at
+    /// the Poll, Flush or FlushAndWait after it): a host that keeps the data folder elsewhere
+    /// copies it then. Once per learning, however many snapshots the writer took meanwhile.
+    Event<> OnSaved;
     /// True when memory holds changes that no flush has taken yet, or whose write failed.
     bool IsDirty() const { return version_ != handedVersion_; }
 
@@ -132,6 +136,8 @@ class PrivateFiles {
     /// full disk once.
     bool WriteAllAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes);
     Event<const std::string&> OnWriteFailed;
+    /// Raised with the full path after each file written whole (see PreferenceStore::OnSaved).
+    Event<const std::filesystem::path&> OnWritten;
     /// True from a failed write until one succeeds (see PreferenceStore::IsFailing).
     bool IsFailing() const { return failing_; }
     bool Exists(const std::filesystem::path& path) const;

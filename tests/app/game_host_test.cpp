@@ -7,6 +7,7 @@
 
 #include "app/game_host.h"
 #include "platform/services.h"
+#include "platform/storage.h"
 #include "platform/time.h"
 #include "services/services_bootstrap.h"
 #include "tests/support/temp_dir.h"
@@ -83,6 +84,38 @@ TEST_F(GameHostTest, AHostWithoutServiceSdksPlaysWithItsServicesUnavailable) {
     EXPECT_FALSE(ServicesBootstrap::IsReady(game.engine()));
     EXPECT_TRUE(Logged("Services start-up failed: no services SDK is installed in this build"));
     game.Quit();
+}
+
+TEST_F(GameHostTest, TheHostHearsOfEverySaveAndFileWrittenInTheDataFolder) {
+    int told = 0;
+    std::string prefsAtLastTelling;
+    HostOptions options = Options();
+    options.dataWritten = [&] {
+        ++told;
+        prefsAtLastTelling = ReadText(dir_.path() / "prefs.json");
+    };
+    GameHost game(std::move(options));
+    Play(game);
+    // Start-up saves may still be on their way; the probe's is told with the file holding it.
+    const std::string probe41 = "\"HostProbe\": {\"int\":41}";
+    PreferenceStore& prefs = game.engine().prefs();
+    prefs.SetInt("HostProbe", 41);
+    prefs.Flush();
+    for (int i = 0; i < 600 && prefsAtLastTelling.find(probe41) == std::string::npos; ++i)
+        game.Frame(1.0 / 60.0);
+    EXPECT_NE(prefsAtLastTelling.find(probe41), std::string::npos) << prefsAtLastTelling;
+
+    int before = told;
+    const std::vector<uint8_t> voice(300, 7);
+    ASSERT_TRUE(game.engine().files().WriteAllAtomic("Voices/probe.adpcm", voice));
+    EXPECT_EQ(told, before + 1);
+
+    // The last save, at quit, is told too.
+    before = told;
+    prefs.SetInt("HostProbe", 42);
+    game.Quit();
+    EXPECT_GT(told, before);
+    EXPECT_NE(prefsAtLastTelling.find("\"HostProbe\": {\"int\":42}"), std::string::npos);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/storage.h"
@@ -148,6 +149,50 @@ TEST_F(BackgroundFlushTest, FailuresComeBackToTheFrameThreadOncePerRun) {
     EXPECT_EQ(notices, 2) << "a failure after a good save is news again";
     EXPECT_TRUE(onFrameThread);
     AllowSaves();
+}
+
+TEST_F(BackgroundFlushTest, OnSavedTellsTheFrameThreadOnceAWriteIsOnDisk) {
+    Engine engine(Engine::Setup{.dataDir = dir_, .echoLog = false});
+    PreferenceStore& prefs = engine.prefs();
+    std::vector<std::optional<PreferenceStore::Value>> seen;  // the file's Money at each notice
+    bool onFrameThread = true;
+    const std::thread::id frameThread = std::this_thread::get_id();
+    Subscription sub = prefs.OnSaved.Subscribe([&] {
+        seen.push_back(Stored("Money"));
+        onFrameThread = onFrameThread && std::this_thread::get_id() == frameThread;
+    });
+    const auto frames = [&](size_t notices) {
+        for (int i = 0; i < 10000 && seen.size() < notices; ++i) {
+            engine.RunFrame(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+
+    // A flush returns before the write; frames alone bring the news, with the file written.
+    prefs.SetFloat("Money", 1);
+    prefs.Flush();
+    frames(1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], PreferenceStore::Value(1.0f));
+
+    // Nothing new to write, and a write that fails: no news.
+    prefs.Flush();
+    BlockSaves();
+    prefs.SetFloat("Money", 2);
+    EXPECT_FALSE(prefs.FlushAndWait());
+    for (int i = 0; i < 20; ++i) engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(seen.size(), 1u);
+
+    // The retry that works is news; so is the pause's save, before the pause returns.
+    AllowSaves();
+    ASSERT_TRUE(prefs.FlushAndWait());
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1], PreferenceStore::Value(2.0f));
+    prefs.SetFloat("Money", 3);
+    engine.SetPaused(true);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2], PreferenceStore::Value(3.0f));
+    EXPECT_TRUE(onFrameThread);
 }
 
 TEST_F(BackgroundFlushTest, ASteadyFlushTouchesNoHeapOnEitherThread) {

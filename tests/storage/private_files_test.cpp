@@ -58,6 +58,22 @@ TEST_F(PrivateFilesTest, FailedWriteReportsAndKeepsNothing) {
     EXPECT_EQ(ReadText(dir_ / "Voices"), "a plain file, not a folder");
 }
 
+TEST_F(PrivateFilesTest, OnWrittenNamesEachWholeFileWrittenAndNoFailedOne) {
+    std::vector<std::filesystem::path> written;
+    Subscription sub = files_.OnWritten.Subscribe([&](const std::filesystem::path& path) {
+        written.push_back(path);
+        EXPECT_EQ(ReadText(path), "whole") << "told before the file was in place";
+    });
+    ASSERT_TRUE(files_.WriteAllAtomic("Voices/dog_voice.adpcm", Bytes("whole")));
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0], files_.Root() / "Voices" / "dog_voice.adpcm");
+
+    WriteText(dir_ / "Blocked", "a plain file, not a folder");
+    EXPECT_FALSE(files_.WriteAllAtomic("Blocked/cat_voice.adpcm", Bytes("x")));
+    EXPECT_FALSE(files_.WriteAllAtomic(files_.Root() / ".." / "escaped.adpcm", Bytes("x")));
+    EXPECT_EQ(written.size(), 1u);
+}
+
 TEST_F(PrivateFilesTest, FolderInPlaceOfAFileIsAReadError) {
     ASSERT_TRUE(files_.CreateDirectories(files_.Root() / "Voices" / "dog_voice.adpcm"));
     std::vector<uint8_t> read;
