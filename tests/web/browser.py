@@ -107,13 +107,16 @@ class Browser:
         except TimeoutError:
             pass
 
-    def open_page(self, url):
+    def open_page(self, url, init_script=None):
+        """A new tab on `url`; `init_script` runs in every document before the page's own."""
         target = self.send("Target.createTarget", {"url": "about:blank"}, session=False)
         attached = self.send("Target.attachToTarget", {"targetId": target["targetId"],
                                                        "flatten": True}, session=False)
         self.session = attached["sessionId"]
         self.send("Runtime.enable")
         self.send("Page.enable")
+        if init_script:
+            self.send("Page.addScriptToEvaluateOnNewDocument", {"source": init_script})
         self.send("Page.navigate", {"url": url})
 
     def set_size(self, width, height, mobile=False):
