@@ -33,6 +33,12 @@ mergeInto(LibraryManager.library, {
       S.log('warning', 'saving to the browser\'s storage failed: ' + String(why && why.message ? why.message : why) +
             '; the game plays on and tries again at its next save');
     },
+    // A stored path the folder may take: inside it, with no "." or ".." steps out of it.
+    inside: function (path) {
+      var S = FarmSavedData;
+      return typeof path === 'string' && path.indexOf(S.folder + '/') === 0 &&
+             path.split('/').indexOf('..') < 0 && path.split('/').indexOf('.') < 0;
+    },
     journalKey: function () {
       return 'farm-saved-data-journal:' + FarmSavedData.folder;
     },
@@ -71,12 +77,17 @@ mergeInto(LibraryManager.library, {
       var S = FarmSavedData, entries;
       try {
         entries = JSON.parse(localStorage.getItem(S.journalKey()) || '{}');
+        if (!entries || typeof entries !== 'object') throw new Error('not an object');
       } catch (e) {
+        S.log('warning', 'the closing copy in localStorage is unreadable (' + e + '); the saved data stands');
         return;
       }
       Object.keys(entries).sort().forEach(function (path) {
         var item = entries[path];
-        if (path.indexOf(S.folder + '/') !== 0) return;
+        if (!S.inside(path) || !item || typeof item.t !== 'number') {
+          S.log('warning', 'the closing copy has a foreign entry ' + JSON.stringify(path) + '; left out');
+          return;
+        }
         var have = FS.analyzePath(path);
         if (have.exists && FS.stat(path).mtime.getTime() >= item.t) return;
         try {
@@ -140,7 +151,10 @@ mergeInto(LibraryManager.library, {
           found.sort(function (a, b) { return a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0; });
           found.forEach(function (kv) {
             var path = kv[0], entry = kv[1];
-            if (path.indexOf(S.folder + '/') !== 0 || !entry || !entry.timestamp) return;
+            if (!S.inside(path) || !entry || !entry.timestamp) {
+              S.log('warning', 'the browser\'s storage has a foreign entry ' + JSON.stringify(path) + '; left out');
+              return;
+            }
             if (FS.isDir(entry.mode)) FS.mkdirTree(path, entry.mode);
             else if (FS.isFile(entry.mode)) FS.writeFile(path, entry.contents, { canOwn: true });
             else return;

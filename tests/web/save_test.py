@@ -1,6 +1,7 @@
 """Saves that last in the page: money, wheat and a planted plot survive a reload (after the
 write-back, and right after a change), a hidden tab saves at once, a browser restarted on the same
-profile still has them; a browser that refuses storage plays on with a notice.
+profile still has them (with a torn copy in localStorage ignored); a browser that refuses
+storage plays on with a notice.
     python3 tests/web/save_test.py [DIST]    (default build-web/dist)"""
 import json
 import os
@@ -152,12 +153,16 @@ def kept_across_reloads(dist, profile, failures):
 
 
 def kept_across_browsers(dist, profile, played, failures):
+    # The closing tab's copy in localStorage torn as well: the database's data stands.
+    torn = "localStorage.setItem('farm-saved-data-journal:/data', '{\"/data/prefs.json\": {\"t\": 1');"
     with webtest.served_page(dist, profile=profile) as (page, work):
-        page.open_page(webtest.page_url())
+        page.open_page(webtest.page_url(), init_script=torn)
         page.set_size(1280, 720)
         start(page, failures, "start in a restarted browser")
         check(failures, kept(prefs(page)) == played,
               f"a restarted browser lost the play: {kept(prefs(page))} != {played}")
+        check(failures, any("closing copy in localStorage is unreadable" in line for line in page.console),
+              "no log line of the torn copy in localStorage")
 
 
 def refused(dist, what, script, reason, failures):
