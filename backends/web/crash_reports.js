@@ -63,10 +63,9 @@
     if (!crash.file) return;
     try {
       append(crash.file, line + "\n");
-      // The saved data folder keeps it over the reload a player makes next.
-      FS.syncfs(false, function (err) {
-        if (err) console.error("[CrashReports] the crash report was not saved: " + err);
-      });
+      // The saved data folder keeps it over the reload a player makes next (saved_data.js:
+      // written back at once, with a copy in localStorage; nothing where storage is refused).
+      _farm_saved_data_write(1);
     } catch (e) {
       console.error("[CrashReports] the crash report was not written: " + e);
     }
