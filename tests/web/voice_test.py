@@ -289,8 +289,15 @@ def reload(page):
 
 def refused(page, failures):
     """The player says no at the question, then the browser remembers it: the notice, each time."""
+    voice = "(function () { var p = FS.analyzePath('/data/Voices/dog_voice.adpcm');" \
+            " return p.exists ? Array.from(FS.readFile(p.path)).join(',') : null; })()"
+    recorded = page.evaluate(voice)
+    if recorded is None:
+        failures.append("no voice file before the reload")
     page.evaluate("sessionStorage.setItem('farmMicTest', 'refuse')")
     reload(page)
+    if page.evaluate(voice) != recorded:
+        failures.append("the recorded voice file did not come back whole after a reload")
     seen = len(page.console)
     call(page, "VoiceAnimalRecorder.Record")
     wait_for(page, r"\[MicrophoneNotice\] the microphone is refused; telling the player")
@@ -302,9 +309,9 @@ def refused(page, failures):
                         + " | ".join(lines[-8:]))
     if any(SAVED.search(line) for line in lines):
         failures.append("a refused recording saved a voice")
-    exists = page.evaluate("FS.analyzePath('/data/Voices/dog_voice.adpcm').exists")
-    if exists:
-        failures.append("a voice file exists after a refused recording")
+    # The voice saved before is kept as it was: a refused recording neither replaces nor drops it.
+    if page.evaluate(voice) != recorded:
+        failures.append("a refused recording changed the voice file saved before it")
 
     # The browser now says "denied" from the start: haggling finds no microphone, and is told.
     set_permission(page, "denied")
