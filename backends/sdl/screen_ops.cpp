@@ -38,7 +38,34 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     return u;
 }
 
+/// CoveredBy with a budget of pieces shared by the whole search.
+bool Covered(const SDL_Rect& r, const SDL_Rect* c, const SDL_Rect* end, int& budget) {
+    if (r.w <= 0 || r.h <= 0) return true;
+    for (; c != end; ++c) {
+        SDL_Rect in;
+        if (!SDL_IntersectRect(&r, c, &in)) continue;
+        if (--budget < 0) return false;
+        // What is left of `r` outside this cover: the bands above and below it, and the parts
+        // beside it.
+        const SDL_Rect rest[4] = {
+            {r.x, r.y, r.w, in.y - r.y},
+            {r.x, in.y + in.h, r.w, r.y + r.h - (in.y + in.h)},
+            {r.x, in.y, in.x - r.x, in.h},
+            {in.x + in.w, in.y, r.x + r.w - (in.x + in.w), in.h},
+        };
+        for (const SDL_Rect& piece : rest)
+            if (!Covered(piece, c + 1, end, budget)) return false;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool CoveredBy(const SDL_Rect& r, const SDL_Rect* covers, size_t count) {
+    int budget = 256;
+    return Covered(r, covers, covers + count, budget);
+}
 
 void ScreenOp::Bound() {
     switch (kind) {
@@ -51,14 +78,26 @@ void ScreenOp::Bound() {
                 bounds = Outside(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
                 return;
             }
-            // Whichever way it turns, no corner goes further from the pivot than it is now; the
-            // renderer's turned copy may reach a pixel beyond its exact outline.
-            float px = dst.x + centre.x, py = dst.y + centre.y, reach = 0;
-            for (float cx : {dst.x, dst.x + dst.w})
-                for (float cy : {dst.y, dst.y + dst.h})
-                    reach = std::max(reach, std::hypot(cx - px, cy - py));
-            reach += 2;
-            bounds = Outside(px - reach, py - reach, px + reach, py + reach);
+            // The corners turned about the pivot, either way round (the turned rectangle's
+            // bounds, not the circle any turn stays in: for a sprite that sways a few degrees
+            // about its centre that is half the area). The renderer's turned copy may reach a
+            // pixel beyond its exact outline and its rectangle is cut to whole pixels.
+            const double rad = angle * 3.14159265358979323846 / 180.0;
+            const float c = static_cast<float>(std::cos(rad)),
+                        s = static_cast<float>(std::sin(rad));
+            const float px = dst.x + centre.x, py = dst.y + centre.y;
+            float x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+            for (float cx : {dst.x - px, dst.x + dst.w - px})
+                for (float cy : {dst.y - py, dst.y + dst.h - py})
+                    for (float sign : {1.0f, -1.0f}) {
+                        const float x = px + cx * c - sign * cy * s;
+                        const float y = py + sign * cx * s + cy * c;
+                        x0 = std::min(x0, x);
+                        x1 = std::max(x1, x);
+                        y0 = std::min(y0, y);
+                        y1 = std::max(y1, y);
+                    }
+            bounds = Outside(x0 - 2, y0 - 2, x1 + 2, y1 + 2);
             return;
         }
         case Kind::Geometry: {

@@ -77,6 +77,10 @@ class Damage {
     size_t count_ = 0;
 };
 
+/// Every pixel of `r` lies in one of `covers` (the first `count`). Gives up, answering false,
+/// after a bounded amount of splitting: a wrong "no" only costs drawing.
+bool CoveredBy(const SDL_Rect& r, const SDL_Rect* covers, size_t count);
+
 /// Adds to `damage` the bounds of every call of `before` or `after` that the other has not in
 /// the same order: outside them both frames draw the same calls over each pixel. Shifts of a
 /// few calls (one added or gone) are followed; anything else damages both sides.

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #endif
 
+#include <algorithm>
 #include <cmath>
 
 namespace farm {
@@ -18,6 +19,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const TextureStore& textures, L
       scaled_(renderer, textures) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    covers_.reserve(64);
+    coverIndex_.reserve(64);
 }
 
 bool SdlRenderer::Draw(const DrawLists& lists) {
@@ -36,8 +39,11 @@ bool SdlRenderer::Draw(const DrawLists& lists) {
                 static_cast<float>(width), static_cast<float>(height)};
     }
     ops_.clear();
-    // An opaque ground over the whole view paints every pixel: clearing first is wasted work.
-    if (!world || lists.sprites.empty() || !CoversView(lists.sprites.front(), view)) {
+    covers_.clear();
+    coverIndex_.clear();
+    if (world) FindCovers(lists, view);
+    // Opaque sprites over the whole view paint every pixel: clearing first is wasted work.
+    if (!CoveredFrom(0, {0, 0, width, height})) {
         ScreenOp clear;
         clear.kind = ScreenOp::Kind::Fill;
         clear.blend = SDL_BLENDMODE_NONE;
@@ -47,7 +53,7 @@ bool SdlRenderer::Draw(const DrawLists& lists) {
         Emit(clear);
     }
     if (world)
-        for (const SpriteDrawItem& item : lists.sprites) DrawSprite(item, view);
+        for (size_t i = 0; i < lists.sprites.size(); ++i) DrawSprite(i, lists.sprites[i], view);
     for (const UiDrawItem& item : lists.ui) {
         if (item.kind == UiDrawItem::Kind::Image)
             DrawImage(item);
@@ -90,49 +96,82 @@ void SdlRenderer::Execute(const std::vector<ScreenOp>& ops) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-bool SdlRenderer::CoversView(const SpriteDrawItem& item, const View& view) const {
-    if (!item.sprite || item.color.a < 1 || std::fabs(item.rotationZ) >= 0.001f) return false;
-    if (!textures_.Opaque(item.sprite->texture)) return false;
-    float w = std::fabs(item.size.x) * view.pixelsPerUnit;
-    float h = std::fabs(item.size.y) * view.pixelsPerUnit;
-    bool mirrorX = (item.size.x < 0) != item.flipX, mirrorY = (item.size.y < 0) != item.flipY;
-    float px = mirrorX ? 1 - item.pivot.x : item.pivot.x;
-    float py = mirrorY ? 1 - item.pivot.y : item.pivot.y;
-    float left = view.width / 2 + (item.position.x - view.centreX) * view.pixelsPerUnit - px * w;
-    float top =
-        view.height / 2 - (item.position.y - view.centreY) * view.pixelsPerUnit - (1 - py) * h;
-    // A pixel of margin for the rounding of the drawn rectangle.
-    return left <= -1 && top <= -1 && left + w >= view.width + 1 && top + h >= view.height + 1;
-}
-
-void SdlRenderer::DrawSprite(const SpriteDrawItem& item, const View& view) {
-    if (!item.sprite || item.color.a <= 0) return;
-    SDL_Texture* texture = textures_.Get(item.sprite->texture);
-    if (!texture) return;
-    float w = std::fabs(item.size.x) * view.pixelsPerUnit;
-    float h = std::fabs(item.size.y) * view.pixelsPerUnit;
-    if (w < 0.01f || h < 0.01f) return;
+bool SdlRenderer::Place(const SpriteDrawItem& item, const View& view, Placement& at) const {
+    if (!item.sprite || item.color.a <= 0) return false;
+    at.texture = textures_.Get(item.sprite->texture);
+    if (!at.texture) return false;
+    at.w = std::fabs(item.size.x) * view.pixelsPerUnit;
+    at.h = std::fabs(item.size.y) * view.pixelsPerUnit;
+    if (at.w < 0.01f || at.h < 0.01f) return false;
 
     // Mirroring turns the sprite about its pivot; SDL mirrors inside the rectangle, so the
     // rectangle moves to keep the pivot in place.
-    bool mirrorX = (item.size.x < 0) != item.flipX;
-    bool mirrorY = (item.size.y < 0) != item.flipY;
-    float px = mirrorX ? 1 - item.pivot.x : item.pivot.x;
-    float py = mirrorY ? 1 - item.pivot.y : item.pivot.y;
-    float sx = view.width / 2 + (item.position.x - view.centreX) * view.pixelsPerUnit;
-    float sy = view.height / 2 - (item.position.y - view.centreY) * view.pixelsPerUnit;
-    SDL_FPoint centre{px * w, (1 - py) * h};
-    SDL_FRect dst{sx - centre.x, sy - centre.y, w, h};
+    at.mirrorX = (item.size.x < 0) != item.flipX;
+    at.mirrorY = (item.size.y < 0) != item.flipY;
+    float px = at.mirrorX ? 1 - item.pivot.x : item.pivot.x;
+    float py = at.mirrorY ? 1 - item.pivot.y : item.pivot.y;
+    at.sx = view.width / 2 + (item.position.x - view.centreX) * view.pixelsPerUnit;
+    at.sy = view.height / 2 - (item.position.y - view.centreY) * view.pixelsPerUnit;
+    at.centre = {px * at.w, (1 - py) * at.h};
+    at.dst = {at.sx - at.centre.x, at.sy - at.centre.y, at.w, at.h};
+    at.whole = {static_cast<int>(std::lround(at.dst.x)), static_cast<int>(std::lround(at.dst.y)),
+                static_cast<int>(std::lround(at.w)), static_cast<int>(std::lround(at.h))};
 
     // Off screen whichever way it turns.
-    float reach = w + h;
-    if (sx + reach < 0 || sx - reach > view.width || sy + reach < 0 || sy - reach > view.height)
-        return;
+    float reach = at.w + at.h;
+    return !(at.sx + reach < 0 || at.sx - reach > view.width || at.sy + reach < 0 ||
+             at.sy - reach > view.height);
+}
+
+void SdlRenderer::FindCovers(const DrawLists& lists, const View& view) {
+    const SDL_Rect screen{0, 0, static_cast<int>(view.width), static_cast<int>(view.height)};
+    for (size_t i = 0; i < lists.sprites.size(); ++i) {
+        const SpriteDrawItem& item = lists.sprites[i];
+        // Drawn without blending (see CopyUpright), so it sets every pixel of its rectangle.
+        if (!item.sprite || item.color.a < 1 || std::fabs(item.rotationZ) >= 0.001f ||
+            !textures_.Opaque(item.sprite->texture))
+            continue;
+        Placement at{};
+        SDL_Rect in;
+        if (!Place(item, view, at) || !SDL_IntersectRect(&at.whole, &screen, &in)) continue;
+        covers_.push_back(in);
+        coverIndex_.push_back(i);
+    }
+}
+
+bool SdlRenderer::CoveredAfter(size_t index, SDL_Rect r) const {
+    // The covers are in drawing order: those of later sprites are a tail of the list.
+    const size_t first = static_cast<size_t>(
+        std::upper_bound(coverIndex_.begin(), coverIndex_.end(), index) - coverIndex_.begin());
+    return CoveredFrom(first, r);
+}
+
+bool SdlRenderer::CoveredFrom(size_t first, SDL_Rect r) const {
+    if (first >= covers_.size()) return false;
+    const SDL_Rect screen{0, 0, outputWidth_, outputHeight_};
+    if (!SDL_IntersectRect(&r, &screen, &r)) return true;
+    return CoveredBy(r, covers_.data() + first, covers_.size() - first);
+}
+
+void SdlRenderer::DrawSprite(size_t index, const SpriteDrawItem& item, const View& view) {
+    Placement at{};
+    if (!Place(item, view, at)) return;
+    SDL_Texture* texture = at.texture;
+    const float w = at.w, h = at.h, sx = at.sx, sy = at.sy;
+    const bool mirrorX = at.mirrorX, mirrorY = at.mirrorY;
+    const SDL_FPoint centre = at.centre;
+    const SDL_FRect dst = at.dst;
+    // Hidden under opaque sprites drawn later (reach: however it turns, with a pixel of margin).
+    const int reach = static_cast<int>(std::ceil(std::hypot(w, h))) + 2;
+    const SDL_Rect around =
+        std::fabs(item.rotationZ) < 0.001f
+            ? SDL_Rect{at.whole.x - 1, at.whole.y - 1, at.whole.w + 2, at.whole.h + 2}
+            : SDL_Rect{static_cast<int>(sx) - reach, static_cast<int>(sy) - reach, 2 * reach,
+                       2 * reach};
+    if (CoveredAfter(index, around)) return;
 
     if (std::fabs(item.rotationZ) < 0.001f) {
-        SDL_Rect whole{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
-                       static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
-        CopyUpright(item.sprite->texture, texture, item.color, whole, mirrorX, mirrorY);
+        CopyUpright(item.sprite->texture, texture, item.color, at.whole, mirrorX, mirrorY);
         return;
     }
     // The world turns counter-clockwise with y up; SDL turns clockwise with y down.

@@ -56,9 +56,24 @@ class SdlRenderer {
     void Emit(ScreenOp& op);
     /// Draws `ops` where `damage_` says.
     void Execute(const std::vector<ScreenOp>& ops);
-    void DrawSprite(const SpriteDrawItem& item, const View& view);
-    /// The item is an opaque picture over every pixel of the view.
-    bool CoversView(const SpriteDrawItem& item, const View& view) const;
+    /// Where a sprite goes on screen; false when it draws nothing.
+    struct Placement {
+        SDL_Texture* texture;
+        float sx, sy;  ///< the pivot, screen pixels
+        float w, h;
+        bool mirrorX, mirrorY;
+        SDL_FPoint centre;  ///< the pivot in the drawn rectangle
+        SDL_FRect dst;
+        SDL_Rect whole;  ///< `dst` in whole pixels, as an upright sprite is drawn
+    };
+    bool Place(const SpriteDrawItem& item, const View& view, Placement& at) const;
+    /// Keeps in `covers_` the whole-pixel rectangles of this frame's opaque upright sprites.
+    void FindCovers(const DrawLists& lists, const View& view);
+    /// Every pixel of `r` is painted over by opaque sprites drawn after sprite `index`.
+    bool CoveredAfter(size_t index, SDL_Rect r) const;
+    /// Every pixel of `r` is painted over by the covers from `first` on.
+    bool CoveredFrom(size_t first, SDL_Rect r) const;
+    void DrawSprite(size_t index, const SpriteDrawItem& item, const View& view);
     void DrawImage(const UiDrawItem& item);
     /// A sliced image over the axis-aligned `bounds`; false when the sprite cannot be sliced.
     bool DrawSliced(const Sprite& sprite, SDL_Texture* texture, const UiDrawItem& item,
@@ -84,6 +99,10 @@ class SdlRenderer {
     bool software_ = false;
     int outputWidth_ = 0, outputHeight_ = 0;
     std::vector<ScreenOp> ops_, lastOps_;  // this frame's calls and the last drawn frame's
+    // Opaque upright sprites on screen, in drawing order: what lies wholly under them is neither
+    // drawn nor resized (the backdrop under the ground's tiles, the clear under both).
+    std::vector<SDL_Rect> covers_;
+    std::vector<size_t> coverIndex_;  // the sprite each cover is
     Damage damage_;
     bool valid_ = false;  // the picture shows lastOps_
     struct HoleMaskPicture {
