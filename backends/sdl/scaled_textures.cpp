@@ -127,22 +127,27 @@ SDL_Texture* ScaledTextures::Get(const Variant& v, uint64_t* serial) {
         return store_.Get(v.id);
     uint64_t key = Key(v, tenths);
     if (auto it = index_.find(key); it != index_.end()) {
+        it->second->used = frame_;
         entries_.splice(entries_.begin(), entries_, it->second);
         if (serial) *serial = it->second->serial;
         return it->second->texture.get();
     }
-    if (!SeenBefore(key)) return nullptr;
+    if (!SeenBefore(key, tenths != 0)) return nullptr;
     TexturePtr texture = Make(v);
     if (!texture) return nullptr;
     // A turned copy is the size of its turned bounds.
     int tw = 0, th = 0;
     SDL_QueryTexture(texture.get(), nullptr, nullptr, &tw, &th);
     const int64_t madePixels = static_cast<int64_t>(tw) * th;
-    while (!entries_.empty() && (free_.empty() || keptPixels_ + madePixels > maxKeptPixels_))
+    // A copy asked for in this frame may already be in a drawing call: it stays, and then the
+    // new one is not kept.
+    while (!entries_.empty() && (free_.empty() || keptPixels_ + madePixels > maxKeptPixels_)) {
+        if (entries_.back().used == frame_) return nullptr;
         DropOldest();
+    }
     entries_.splice(entries_.begin(), free_, free_.begin());
     Entry& e = entries_.front();
-    e = {key, std::move(texture), ++made_, madePixels};
+    e = {key, std::move(texture), ++made_, madePixels, frame_};
     keptPixels_ += madePixels;
     Index::node_type node = std::move(spareNodes_.back());
     spareNodes_.pop_back();
@@ -157,10 +162,22 @@ bool ScaledTextures::Nearest(const Variant& v, bool opaque) {
     return static_cast<int64_t>(v.width) * v.height > (opaque ? kMaxOpaquePixels : kMaxPixels);
 }
 
-bool ScaledTextures::SeenBefore(uint64_t key) {
-    for (uint64_t k : recent_)
-        if (k == key) return true;
-    recent_[nextRecent_] = key;
+void ScaledTextures::NextFrame() {
+    ++frame_;
+    // Most recently used first: the idle ones are a tail.
+    while (!entries_.empty() && entries_.back().used + kIdleFrames < frame_) DropOldest();
+}
+
+bool ScaledTextures::SeenBefore(uint64_t key, bool turned) {
+    // A sprite that keeps turning comes back to an angle now and then, and a copy made then is
+    // hardly ever drawn again; one turned and standing still asks for the same frame after frame.
+    for (Recent& r : recent_)
+        if (r.key == key) {
+            if (!turned || r.frame + 1 >= frame_) return true;
+            r.frame = frame_;
+            return false;
+        }
+    recent_[nextRecent_] = {key, frame_};
     nextRecent_ = (nextRecent_ + 1) % recent_.size();
     return false;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // For the software renderer: it blends an unscaled, unturned copy several times faster than a
 // scaled or turned one, so textures drawn at another size or angle are kept resized, mirrored and
-// turned as they are drawn. A variant is made only when it is asked for again, so that a sprite
-// whose size or angle animates does not make a texture every frame; least recently used go first.
+// turned as they are drawn. A variant is made only when it is asked for again (a turned one in the
+// next frame), so that a sprite whose size or angle animates does not make a texture every frame;
+// least recently used go first, and copies not drawn for a while go by themselves.
 #include <array>
 #include <cstdint>
 #include <list>
@@ -37,6 +38,9 @@ class ScaledTextures {
     /// 2560x1440 twelve million pixels did not, and copies were made again every frame); a copy
     /// larger than this alone is still kept.
     static constexpr int64_t kMaxKeptPixels = 20 * 1024 * 1024;
+    /// A copy not asked for in this many frames (about ten seconds) is let go: a panel closed,
+    /// a size that an animation left behind, a window made smaller.
+    static constexpr uint64_t kIdleFrames = 600;
     /// The copy of `v` is stretched to the nearest pixel (too large to be kept smooth).
     static bool Nearest(const Variant& v, bool opaque);
 
@@ -54,6 +58,9 @@ class ScaledTextures {
     /// original).
     SDL_Texture* Get(const Variant& v, uint64_t* serial = nullptr);
 
+    /// Starts the next frame: copies idle for kIdleFrames are freed.
+    void NextFrame();
+
     size_t size() const { return entries_.size(); }
     /// Pixels of every copy kept now.
     int64_t keptPixels() const { return keptPixels_; }
@@ -65,12 +72,18 @@ class ScaledTextures {
         TexturePtr texture;
         uint64_t serial;
         int64_t pixels;
+        uint64_t used;  ///< the frame it was last asked for
+    };
+    struct Recent {
+        uint64_t key;
+        uint64_t frame;
     };
     using Lru = std::list<Entry>;
     using Index = std::unordered_map<uint64_t, Lru::iterator>;
     static uint64_t Key(const Variant& v, int tenthsOfDegree);
-    /// True when `key` was asked for recently; remembers it otherwise.
-    bool SeenBefore(uint64_t key);
+    /// True when `key` was asked for recently (a turned one: in this frame or the last);
+    /// remembers it otherwise.
+    bool SeenBefore(uint64_t key, bool turned);
     /// Forgets the least recently used entry; its index node is kept for the next.
     void DropOldest();
     TexturePtr Make(const Variant& v) const;
@@ -89,9 +102,10 @@ class ScaledTextures {
     Lru free_;     // entries not in use
     Index index_;
     std::vector<Index::node_type> spareNodes_;  // index nodes not in use
-    std::array<uint64_t, 64> recent_{};         // keys asked for once, in a ring
+    std::array<Recent, 64> recent_{};           // keys asked for once, in a ring
     size_t nextRecent_ = 0;
     uint64_t made_ = 0;
+    uint64_t frame_ = 1;
 };
 
 }  // namespace farm

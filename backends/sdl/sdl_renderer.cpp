@@ -38,6 +38,7 @@ bool SdlRenderer::Draw(const DrawLists& lists) {
         view = {at.x, at.y, static_cast<float>(height) / (2 * halfHeight),
                 static_cast<float>(width), static_cast<float>(height)};
     }
+    scaled_.NextFrame();
     ops_.clear();
     covers_.clear();
     coverIndex_.clear();
@@ -200,11 +201,28 @@ void SdlRenderer::DrawSprite(size_t index, const SpriteDrawItem& item, const Vie
     }
     ScreenOp op;
     op.kind = ScreenOp::Kind::CopyEx;
+    op.colour = ToSdl(item.color);
+    op.angle = angle;
+    if (software_) {
+        // A sprite that keeps turning asks for a new angle every frame: SDL turns its upright
+        // copy at the drawn size instead of resizing the whole picture first (and draws it as
+        // a kept turned copy would look).
+        const int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
+        uint64_t serial = 0;
+        if (SDL_Texture* upright =
+                scaled_.Get({item.sprite->texture, iw, ih, mirrorX, mirrorY, 0}, &serial)) {
+            op.texture = upright;
+            op.source = serial ? kScaledSource | serial : StoreSource(item.sprite->texture);
+            op.dst = {dst.x, dst.y, static_cast<float>(iw), static_cast<float>(ih)};
+            op.centre = {centre.x * static_cast<float>(iw) / w,
+                         centre.y * static_cast<float>(ih) / h};
+            Emit(op);
+            return;
+        }
+    }
     op.texture = texture;
     op.source = StoreSource(item.sprite->texture);
-    op.colour = ToSdl(item.color);
     op.dst = dst;
-    op.angle = angle;
     op.centre = centre;
     op.flip = static_cast<SDL_RendererFlip>((mirrorX ? SDL_FLIP_HORIZONTAL : 0) |
                                             (mirrorY ? SDL_FLIP_VERTICAL : 0));

@@ -175,6 +175,7 @@ TEST_F(ScaledTexturesTest, KeptCopiesStayWithinTheirPixelBudgetOldestGoingFirst)
     // Room for 25 000 pixels: copies of 100x100, 100x120 and 100x80 do not all fit.
     ScaledTextures scaled(sdl(), textures_, 512, 25000);
     auto keep = [&](int w, int h) {
+        scaled.NextFrame();
         scaled.Get({id, w, h});
         return scaled.Get({id, w, h}) != nullptr;
     };
@@ -185,6 +186,7 @@ TEST_F(ScaledTexturesTest, KeptCopiesStayWithinTheirPixelBudgetOldestGoingFirst)
     EXPECT_EQ(scaled.keptPixels(), 20000) << "the oldest, 100x100, made room";
     EXPECT_EQ(scaled.size(), 2u);
     const uint64_t made = scaled.made();
+    scaled.NextFrame();
     EXPECT_NE(scaled.Get({id, 100, 120}), nullptr);
     EXPECT_EQ(scaled.made(), made) << "a copy within the budget is kept";
     // A copy larger than the whole budget is kept alone rather than drawn by SDL every frame.
@@ -193,6 +195,59 @@ TEST_F(ScaledTexturesTest, KeptCopiesStayWithinTheirPixelBudgetOldestGoingFirst)
     EXPECT_EQ(scaled.keptPixels(), 40000);
     EXPECT_NE(scaled.Get({id, 200, 200}), nullptr);
     EXPECT_EQ(scaled.made(), made + 1);
+}
+
+TEST_F(ScaledTexturesTest, ACopyAskedForInThisFrameIsNeverDroppedForAnother) {
+    int id = Noise(textures_, sdl(), 8, 8, false);
+    ScaledTextures scaled(sdl(), textures_, 2, 25000);
+    auto keep = [&](int w, int h) {
+        scaled.Get({id, w, h});
+        return scaled.Get({id, w, h});
+    };
+    SDL_Texture* first = keep(100, 100);
+    ASSERT_NE(first, nullptr);
+    // Over the budget, then out of entries: both times the new copy is refused, not the one a
+    // drawing call of this frame may hold.
+    EXPECT_EQ(keep(100, 200), nullptr);
+    ASSERT_NE(keep(50, 50), nullptr);
+    EXPECT_EQ(keep(60, 60), nullptr);
+    EXPECT_EQ(scaled.size(), 2u);
+    EXPECT_EQ(scaled.Get({id, 100, 100}), first);
+    scaled.NextFrame();
+    EXPECT_NE(keep(100, 200), nullptr) << "the next frame makes room";
+}
+
+TEST_F(ScaledTexturesTest, CopiesNotAskedForAWhileAreLetGo) {
+    int id = Noise(textures_, sdl(), 8, 8, false);
+    ScaledTextures scaled(sdl(), textures_);
+    scaled.Get({id, 100, 100});
+    ASSERT_NE(scaled.Get({id, 100, 100}), nullptr);
+    scaled.Get({id, 30, 30});
+    ASSERT_NE(scaled.Get({id, 30, 30}), nullptr);
+    for (uint64_t f = 0; f <= ScaledTextures::kIdleFrames; ++f) {
+        scaled.NextFrame();
+        ASSERT_NE(scaled.Get({id, 30, 30}), nullptr);  // drawn every frame
+    }
+    EXPECT_EQ(scaled.size(), 1u) << "the one not drawn for the idle time went";
+    EXPECT_EQ(scaled.keptPixels(), 900);
+}
+
+TEST_F(ScaledTexturesTest, ATurnedCopyIsMadeOnlyForAnAngleHeldFromOneFrameToTheNext) {
+    int id = Noise(textures_, sdl(), 16, 16, false);
+    ScaledTextures scaled(sdl(), textures_);
+    // An angle come back to after a few frames, as a swaying sprite does: not kept.
+    EXPECT_EQ(scaled.Get({id, 40, 40, false, false, 10}), nullptr);
+    for (int f = 0; f < 3; ++f) {
+        scaled.NextFrame();
+        EXPECT_EQ(scaled.Get({id, 40, 40, false, false, 11.0f + static_cast<float>(f)}), nullptr);
+    }
+    scaled.NextFrame();
+    EXPECT_EQ(scaled.Get({id, 40, 40, false, false, 10}), nullptr);
+    EXPECT_EQ(scaled.made(), 0u);
+    // Held into the next frame: kept.
+    scaled.NextFrame();
+    EXPECT_NE(scaled.Get({id, 40, 40, false, false, 10}), nullptr);
+    EXPECT_EQ(scaled.made(), 1u);
 }
 
 }  // namespace
