@@ -23,12 +23,30 @@
 #include "backends/sdl/sdl_window_place.h"
 #include "backends/sdl/window_state.h"
 #include "engine/draw_list.h"
+#include "platform/workers.h"
 
 namespace farm {
 
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+
+/// Keeps the window's size and place on a worker while the game quits: both writes wait for the
+/// disk, and they wait side by side instead of one after the other.
+class WindowStateWrite final : public Job {
+  public:
+    WindowStateWrite(std::filesystem::path dataDir, WindowState state)
+        : dataDir_(std::move(dataDir)), state_(state) {}
+    bool ok = true;
+    std::string error;
+
+  protected:
+    void Run() override { ok = WriteWindowState(dataDir_, state_, error); }
+
+  private:
+    std::filesystem::path dataDir_;
+    WindowState state_;
+};
 
 std::unique_ptr<SdlWindow> OpenWindow(const WindowOptions& options, const WindowState* kept,
                                       Log& log) {
@@ -222,8 +240,20 @@ int WindowFrameLoop::Finish() {
     if (p.finished) return p.exitCode;
     p.finished = true;
     FinishArtCache(p.artCache, p.game->engine().log());
-    if (p.place) SaveWindowState(p.dataDir, p.place->state(), p.game->engine().log());
+    std::unique_ptr<WindowStateWrite> place;
+    // Kept alive past Quit: the engine's workers outlive the game's objects.
+    std::shared_ptr<Workers> workers = p.game->engine().sharedWorkers();
+    if (p.place) {
+        place = std::make_unique<WindowStateWrite>(p.dataDir, p.place->state());
+        workers->Submit(*place);
+    }
     p.game->Quit();
+    if (place) {
+        workers->Wait(*place);
+        if (!place->ok)
+            p.game->engine().log().Warning("Window: cannot keep the window's size and place: " +
+                                           place->error);
+    }
     p.exitCode = p.screenshot && !p.saved ? 1 : 0;
     return p.exitCode;
 }

@@ -55,9 +55,17 @@ void JsonLinesFile::Pump() {
 }
 
 bool JsonLinesFile::Flush() {
+    BeginFlush();
+    return WaitFlushed();
+}
+
+void JsonLinesFile::BeginFlush() {
     // A run that starts after this submit takes every line accepted now.
     syncWanted_.store(true, std::memory_order_relaxed);
     workers_->Submit(job_);
+}
+
+bool JsonLinesFile::WaitFlushed() {
     workers_->Wait(job_);
     std::lock_guard lock(mutex_);
     return lastFlushComplete_;
@@ -81,7 +89,8 @@ void JsonLinesFile::Run() {
     }
     for (std::string& line : batch_) pending_.push_back(std::move(line));
     batch_.clear();
-    if (!pending_.empty() || sync) WriteSome(pending_, sync);
+    // Nothing written since the last sync: nothing to open or sync either.
+    if (!pending_.empty() || (sync && unsynced_)) WriteSome(pending_, sync);
     std::lock_guard lock(mutex_);
     backlog_ = pending_.size();
     lastFlushComplete_ = pending_.empty();
@@ -154,11 +163,12 @@ void JsonLinesFile::WriteSome(std::vector<std::string>& lines, bool sync) {
             p += n;
             left -= static_cast<size_t>(n);
             size_ += static_cast<uint64_t>(n);
+            unsynced_ = true;
         }
     }
     lines.clear();
     if (written > 0) writeProblemTold_ = false;
-    if (sync && fd_ >= 0) ::fsync(fd_);
+    if (sync && fd_ >= 0 && ::fsync(fd_) == 0) unsynced_ = false;
 }
 
 void JsonLinesFile::Close() {

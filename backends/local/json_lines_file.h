@@ -48,6 +48,10 @@ class JsonLinesFile {
     bool Flush();
     /// Also hands every accepted line to `echo`, on the caller's thread (a browser's console).
     void SetEcho(std::function<void(std::string_view line)> echo) { echo_ = std::move(echo); }
+    /// Flush in two halves, so that several files (and a closing device) wait side by side:
+    /// BeginFlush hands the lines to the writer, WaitFlushed waits for it as Flush does.
+    void BeginFlush();
+    bool WaitFlushed();
     /// A problem the writer met since the last call ("" when none); each problem is told once.
     std::string TakeProblem();
 
@@ -92,6 +96,7 @@ class JsonLinesFile {
     std::string line_;  // a line and its newline, as written
     int fd_ = -1;
     uint64_t size_ = 0;
+    bool unsynced_ = false;  // written since the last fsync
     bool writeProblemTold_ = false;
     std::shared_ptr<Workers> workers_;
     std::function<void(std::string_view)> echo_;  // the caller's

@@ -89,13 +89,21 @@ void LocalServices::BeginFrame(Engine& engine) {
 }
 
 void LocalServices::Quit(Engine&) {
-    FlushFiles();
+    analyticsFile_->BeginFlush();
+    crashFile_->BeginFlush();
+}
+
+void LocalServices::ReleaseDevices(Engine&) {
+    analyticsFile_->WaitFlushed();
+    crashFile_->WaitFlushed();
     TellProblems();
 }
 
 bool LocalServices::FlushFiles() {
-    bool analytics = analyticsFile_->Flush();
-    bool crash = crashFile_->Flush();
+    analyticsFile_->BeginFlush();
+    crashFile_->BeginFlush();
+    bool analytics = analyticsFile_->WaitFlushed();
+    bool crash = crashFile_->WaitFlushed();
     return analytics && crash;
 }
 

@@ -50,7 +50,10 @@ class LocalServices : public EngineSystem {
     /// Runs `fn` on the main thread at the start of the frame `frames` from now (at least 1).
     void Post(std::function<void()> fn, int frames = 1);
     void BeginFrame(Engine& engine) override;
+    /// Hands both files' last lines to the writer; ReleaseDevices waits for them, while the
+    /// sound device closes.
     void Quit(Engine& engine) override;
+    void ReleaseDevices(Engine& engine) override;
 
     LocalServicesOptions& options() { return options_; }
     Engine& engine() { return engine_; }

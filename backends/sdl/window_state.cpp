@@ -118,11 +118,17 @@ WindowState LoadWindowState(const std::filesystem::path& dataDir, const WindowSt
     return *s;
 }
 
-void SaveWindowState(const std::filesystem::path& dataDir, const WindowState& state, Log& log) {
+bool WriteWindowState(const std::filesystem::path& dataDir, const WindowState& state,
+                      std::string& error) {
     std::string text = FormatWindowState(state);
+    return WriteWholeFileAtomic((dataDir / kWindowStateFile).string(),
+                                {reinterpret_cast<const uint8_t*>(text.data()), text.size()},
+                                error);
+}
+
+void SaveWindowState(const std::filesystem::path& dataDir, const WindowState& state, Log& log) {
     std::string error;
-    if (!WriteWholeFileAtomic((dataDir / kWindowStateFile).string(),
-                              {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, error))
+    if (!WriteWindowState(dataDir, state, error))
         log.Warning("Window: cannot keep the window's size and place: " + error);
 }
 

@@ -40,6 +40,10 @@ std::string FormatWindowState(const WindowState& state);
 /// edges moves back inside. Without screens the state is kept as it is.
 WindowState FitToDisplays(WindowState state, std::span<const DisplayArea> displays);
 
+/// Writes `state` to the data folder's window file (a whole-file replace); false with `error`
+/// set when the disk refuses. Safe on any thread.
+bool WriteWindowState(const std::filesystem::path& dataDir, const WindowState& state,
+                      std::string& error);
 /// The kept state, or `fallback` when there is none; a damaged file is logged as a warning.
 WindowState LoadWindowState(const std::filesystem::path& dataDir, const WindowState& fallback,
                             Log& log);

@@ -51,6 +51,22 @@ TEST(JsonLinesFileTest, TheEchoSeesEveryAcceptedLineAndNoRefusedOne) {
     EXPECT_EQ(ReadAll(file.file()), echoed);
 }
 
+// Quitting flushes every file: one with nothing new is left alone (no file made, no sync to wait
+// for), and lines flushed in two halves arrive as a whole flush's do.
+TEST(JsonLinesFileTest, AFlushWithNothingNewTouchesNoFileAndTwoHalvesFlushAsOne) {
+    TempDir dir;
+    auto path = dir.path() / "crash" / "reports.jsonl";
+    JsonLinesFile file(path);
+    EXPECT_TRUE(file.Flush());
+    EXPECT_FALSE(std::filesystem::exists(path.parent_path()));
+    file.Append("one");
+    file.BeginFlush();
+    EXPECT_TRUE(file.WaitFlushed());
+    EXPECT_EQ(ReadAll(path), std::vector<std::string>{"one"});
+    EXPECT_TRUE(file.Flush());
+    EXPECT_EQ(ReadAll(path), std::vector<std::string>{"one"});
+}
+
 TEST(JsonLinesFileTest, AnUnwritableFolderKeepsTheLinesAndTellsOnce) {
     TempDir dir;
     auto blocker = dir.path() / "analytics";
