@@ -83,6 +83,12 @@ const Change kChanges[] = {
     {"SpriteOverTheLargeOneMoves", [](DrawLists& l) { l.sprites[2].position.x -= 1.5f; }, true},
     {"SpriteFades", [](DrawLists& l) { l.sprites[3].color.a = 0.4f; }, true},
     {"SpriteTurns", [](DrawLists& l) { l.sprites[3].rotationZ = 75; }, true},
+    {"SpriteTurnsAboutACorner",
+     [](DrawLists& l) {
+         l.sprites[3].pivot = {0.05f, 0.9f};
+         l.sprites[3].rotationZ = -50;
+     },
+     true},
     {"SpriteSquashes", [](DrawLists& l) { l.sprites[5].size.y *= 0.8f; }, true},
     {"SpriteMirrors", [](DrawLists& l) { l.sprites[4].flipX = false; }, true},
     {"SpriteGoes", [](DrawLists& l) { l.sprites.erase(l.sprites.begin() + 3); }, true},
@@ -112,6 +118,40 @@ const Change kChanges[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RedrawChangeTest, ::testing::ValuesIn(kChanges),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RedrawTest, WhatOpaqueSpritesDrawnLaterHideIsNeitherDrawnNorResized) {
+    lists_.clearColor = {1, 0, 0, 1};
+    const Sprite* under = Flat(20, 20, {0, 0, 255, 255});
+    SurfacePtr green(SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(green.get(), nullptr, SDL_MapRGBA(green->format, 40, 160, 40, 255));
+    TexturePtr texture(SDL_CreateTextureFromSurface(sdl(), green.get()));
+    auto tile = std::make_shared<Sprite>();
+    tile->width = tile->height = 32;
+    tile->texture = textures_.Add(std::move(texture), std::move(green), true);
+    sprites_.push_back(tile);
+    AddSprite(under, {0, 0, 0}, {2, 2});
+    // Two tiles meeting in the middle cover the whole view (17.8 by 10 units); neither alone.
+    AddSprite(tile.get(), {-5, 0, 0}, {10, 12});
+    AddSprite(tile.get(), {5, 0, 0}, {10, 12});
+    for (int i = 0; i < 3; ++i) Frame();
+    const uint64_t made = renderer().scaledTextures().made();
+    for (int i = 0; i < 3; ++i) {
+        lists_.sprites[0].position.x += 0.5f;
+        lists_.sprites[0].size.x += 0.5f;  // a new size each frame, twice would be resized
+        EXPECT_FALSE(renderer().Draw(lists_)) << "nothing under the tiles shows";
+    }
+    EXPECT_EQ(renderer().scaledTextures().made(), made);
+    renderer().Invalidate();
+    ASSERT_TRUE(renderer().Draw(lists_));
+    const Picture whole = ReadBack(sdl());
+    int other = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x) {
+            const SDL_Color c = whole.At(x, y);
+            other += c.r != 40 || c.g != 160 || c.b != 40;
+        }
+    EXPECT_EQ(other, 0) << "neither the clear nor the hidden sprite shows";
+}
 
 TEST_F(RedrawTest, AnUnchangedFrameDrawsNothing) {
     Build();
