@@ -51,14 +51,21 @@ void SdlRenderer::DrawText(const UiDrawItem& item) {
     Vec2 axis = rectW > 0 ? quad.right * (1 / rectW) : Vec2{1, 0};
     centre = centre + axis * offset;
     SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+    float angle = std::atan2(axis.y, axis.x) * 180.0f / kPi;
+    const bool upright = std::fabs(angle) < 0.01f;
+    // Glyphs are rendered at their screen size: an upright label lands on whole pixels, or a GPU
+    // samples its texels half a pixel off and some columns come out twice and others not at all.
+    if (upright) {
+        dst.x = std::round(dst.x);
+        dst.y = std::round(dst.y);
+    }
 
     ScreenOp op;
     op.texture = shown.texture;
     op.source = kTextSource | shown.serial;
     op.colour = ToSdl(item.color);
     op.dst = dst;
-    float angle = std::atan2(axis.y, axis.x) * 180.0f / kPi;
-    op.kind = std::fabs(angle) < 0.01f ? ScreenOp::Kind::Copy : ScreenOp::Kind::CopyEx;
+    op.kind = upright ? ScreenOp::Kind::Copy : ScreenOp::Kind::CopyEx;
     op.angle = angle;
     op.centre = {w / 2, h / 2};
     Emit(op);

@@ -415,5 +415,74 @@ TEST_F(TextDrawTest, FontSizeFollowsTheScaleFactor) {
     EXPECT_NEAR(static_cast<double>(two.width()) / one.width(), 2.0, 0.15);
 }
 
+/// The same draw lists through SDL's OpenGL renderer (on a machine without a GPU, Mesa's
+/// software rasteriser behind the offscreen driver's EGL), which samples textures as a GPU does.
+class GpuTextDrawTest : public TextDrawTest {
+  protected:
+    void SetUp() override {
+        TextDrawTest::SetUp();
+        int driver = -1;
+        for (int i = 0; i < SDL_GetNumRenderDrivers() && driver < 0; ++i) {
+            SDL_RendererInfo info{};
+            if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string(info.name) == "opengl")
+                driver = i;
+        }
+        if (driver >= 0)
+            gpuWindow_.reset(
+                SDL_CreateWindow("gpu", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN));
+        if (gpuWindow_)
+            gpu_.reset(SDL_CreateRenderer(gpuWindow_.get(), driver, SDL_RENDERER_ACCELERATED));
+        if (!gpu_) GTEST_SKIP() << "no OpenGL renderer here: " << SDL_GetError();
+        gpuRenderer_ = std::make_unique<SdlRenderer>(gpu_.get(), textures_, engine().log());
+    }
+    void TearDown() override {
+        gpuRenderer_.reset();
+        gpu_.reset();
+        gpuWindow_.reset();
+    }
+    /// The label over the rectangle whose bottom-left corner is (x0, y0), as the GPU draws it.
+    Picture GpuDraw(Text& t, float x0, float y0) {
+        lists_.ui.clear();
+        AddUi(t, x0, y0, x0 + 900, y0 + 100);
+        gpuRenderer_->Invalidate();
+        gpuRenderer_->Draw(lists_);
+        return ReadBack(gpu_.get());
+    }
+
+    WindowPtr gpuWindow_;
+    RendererPtr gpu_;
+    std::unique_ptr<SdlRenderer> gpuRenderer_;
+};
+
+/// Whether `b` is `a` moved by (dx, dy) whole pixels, over the box `a`'s text covers.
+bool MovedCopy(const Picture& a, const Picture& b, int dx, int dy, const Box& box) {
+    for (int y = box.minY - 2; y <= box.maxY + 2; ++y)
+        for (int x = box.minX - 2; x <= box.maxX + 2; ++x) {
+            SDL_Color p = a.At(x, y), q = b.At(x + dx, y + dy);
+            if (p.r != q.r || p.g != q.g || p.b != q.b) return false;
+        }
+    return true;
+}
+
+// A label centred at a half pixel is sampled between two texels: on a GPU its glyphs came out
+// striped, some columns doubled and others dropped. Wherever its rectangle lies, a label drawn
+// upright is the same picture moved by whole pixels.
+TEST_F(GpuTextDrawTest, ALabelLooksTheSameAtEveryFractionOfAPixel) {
+    Text& t = NewText("We use analytics and crash reports", 40);
+    const Picture reference = GpuDraw(t, 100.25f, 300.25f);
+    const Box box = Extent(reference, [](SDL_Color c) { return !IsBlack(c); });
+    ASSERT_FALSE(box.empty());
+    for (float fx : {0.0f, 0.5f, 0.75f})
+        for (float fy : {0.0f, 0.5f, 0.75f}) {
+            const Picture shifted = GpuDraw(t, 100 + fx, 300 + fy);
+            bool same = false;
+            for (int dx = -1; dx <= 1 && !same; ++dx)
+                for (int dy = -1; dy <= 1 && !same; ++dy)
+                    same = MovedCopy(reference, shifted, dx, dy, box);
+            EXPECT_TRUE(same) << "the label at +" << fx << ", +" << fy
+                              << " px is not the label at +0.25 moved by whole pixels";
+        }
+}
+
 }  // namespace
 }  // namespace farm::test
