@@ -223,6 +223,57 @@ void Damage::Merge(size_t into, size_t from) {
     Add(u);
 }
 
+namespace {
+
+/// The part of `cut` (inside `whole` along one axis, from `at` for `length`) widened inside
+/// `whole` to at least `need` pixels.
+void Widen(int wholeStart, int wholeLength, int need, int& at, int& length) {
+    const int wholeEnd = wholeStart + wholeLength;
+    if (length >= need || length >= wholeLength) return;
+    int start = at, end = at + length;
+    if (start > wholeStart) start = std::max(wholeStart, end - need);
+    if (end - start < need) end = std::min(wholeEnd, start + need);
+    at = start;
+    length = end - start;
+}
+
+}  // namespace
+
+void Damage::CoverStretches(const std::vector<ScreenOp>& ops) {
+    if (all_) return;
+    // A widened rectangle may cut another copy: a few rounds settle it.
+    for (int round = 0; round < 4; ++round) {
+        bool grew = false;
+        std::array<SDL_Rect, kMaxRects + 1> kept = rects_;
+        const size_t n = count_;
+        count_ = 0;
+        for (size_t r = 0; r < n; ++r) {
+            SDL_Rect rect = kept[r];
+            for (const ScreenOp& op : ops) {
+                if (op.kind != ScreenOp::Kind::Copy || !op.partial || op.src.w <= 0 ||
+                    op.src.h <= 0)
+                    continue;
+                // Whole pixels, as SDL takes a copy's rectangle.
+                const SDL_Rect to{static_cast<int>(op.dst.x), static_cast<int>(op.dst.y),
+                                  static_cast<int>(op.dst.w), static_cast<int>(op.dst.h)};
+                if (to.w == op.src.w && to.h == op.src.h) continue;
+                SDL_Rect in;
+                if (!SDL_IntersectRect(&rect, &to, &in)) continue;
+                const int needX = (to.w + op.src.w - 1) / op.src.w;
+                const int needY = (to.h + op.src.h - 1) / op.src.h;
+                SDL_Rect wide = in;
+                Widen(to.x, to.w, needX, wide.x, wide.w);
+                Widen(to.y, to.h, needY, wide.y, wide.h);
+                if (wide.x == in.x && wide.y == in.y && wide.w == in.w && wide.h == in.h) continue;
+                rect = Union(rect, wide);
+                grew = true;
+            }
+            Add(rect);
+        }
+        if (!grew) return;
+    }
+}
+
 void Damage::Settle() {
     // Past about half the screen, clipping many overlapping calls costs more than drawing once.
     if (!all_ && 2 * area() > static_cast<int64_t>(width_) * height_) AddAll();

@@ -60,6 +60,10 @@ class Damage {
     void Reset(int width, int height);
     void Add(const SDL_Rect& r);
     void AddAll();
+    /// Grows the rectangles that cut a stretched copy of `ops` to a sliver thinner than one of
+    /// its source pixels: SDL's software renderer rounds such a clipped copy to no source pixel
+    /// at all and draws nothing there, leaving a stale strip.
+    void CoverStretches(const std::vector<ScreenOp>& ops);
     /// Turns most of the screen into all of it; call once every rectangle is in.
     void Settle();
     bool empty() const { return count_ == 0 && !all_; }

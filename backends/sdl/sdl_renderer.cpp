@@ -69,6 +69,7 @@ bool SdlRenderer::Draw(const DrawLists& lists) {
         damage_.AddAll();
     // A GPU's back buffer is not kept from one present to the next.
     if (!software_ && !damage_.empty()) damage_.AddAll();
+    damage_.CoverStretches(ops_);
     damage_.Settle();
     const bool drew = !damage_.empty();
     if (drew) Execute(ops_);

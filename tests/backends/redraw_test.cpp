@@ -174,6 +174,49 @@ TEST_F(RedrawTest, ALabelWhoseTextChangesIsRedrawn) {
     EXPECT_EQ(Differing(partial, ReadBack(sdl())), 0);
 }
 
+// A rounded frame drawn sliced stretches its middle from a few source pixels, about twenty screen
+// pixels each. Something moving by it damages a rectangle that may cut the middle to a strip
+// of two or three pixels; SDL's software renderer rounds such a clipped copy to no source pixel
+// and drew nothing there, leaving the ground showing through the frame.
+TEST_F(RedrawTest, AStretchedPieceCutToASliverIsRedrawnToo) {
+    lists_.clearColor = {0.1f, 0.2f, 0.3f, 1};
+    AddSprite(Flat(64, 36, {40, 160, 40, 255}), {0, 0, 0}, {14, 8});
+    constexpr int kSide = 128;
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, 60, 30, 10, 255));
+    TexturePtr t(SDL_CreateTextureFromSurface(sdl(), s.get()));
+    auto frame = std::make_shared<Sprite>();
+    frame->name = "frame";
+    frame->width = frame->height = kSide;
+    frame->border = {32, 32, 32, 32};
+    frame->texture = textures_.Add(std::move(t), std::move(s));
+    sprites_.push_back(frame);
+    Image& panel = NewImage({1, 1, 1, 1}, frame.get());
+    panel.type = Image::Type::Sliced;
+    AddUi(panel, 200, 300, 1000, 420).scaleFactor = 0.667f;  // borders of 21 pixels
+    Image& probe = NewImage({1, 1, 1, 1});
+    AddUi(probe, 0, 0, 0, 0);
+    // The probe passes the frame's left rim and its top rim, half a pixel a step.
+    for (int step = 0; step < 40; ++step) {
+        const float along = static_cast<float>(step) / 2;
+        Vec2(&c)[4] = lists_.ui.back().corners;
+        if (step < 20) {  // left of the middle, over the rim, from x 200 to 210
+            c[0] = {200 + along, 340};
+            c[1] = {200 + along, 344};
+        } else {  // above the middle, over the rim, from screen row 300 to 290 (y up)
+            c[0] = {500, 400 + along - 10};
+            c[1] = {500, 401 + along - 10};
+        }
+        c[2] = {c[1].x + 3, c[1].y};
+        c[3] = {c[0].x + 3, c[0].y};
+        renderer().Draw(lists_);
+        const Picture partial = ReadBack(sdl());
+        renderer().Invalidate();
+        renderer().Draw(lists_);
+        ASSERT_EQ(Differing(partial, ReadBack(sdl())), 0) << "probe at step " << step;
+    }
+}
+
 TEST_F(RedrawTest, ANewOutputSizeRedrawsWhole) {
     Build();
     Frame();
