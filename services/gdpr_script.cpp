@@ -19,10 +19,17 @@ ConsentSdk* GDPRScript::Sdk() const {
     return sdks ? sdks->consent.get() : nullptr;
 }
 
+void GDPRScript::Settle() {
+    if (_settled) return;
+    _settled = true;
+    Settled.Raise();
+}
+
 void GDPRScript::Start() {
     ConsentSdk* sdk = Sdk();
     if (!sdk) {
         engine().log().Error("[GDPR] No consent SDK in this build.");
+        Settle();
         return;
     }
     ConsentRequestParameters request;
@@ -36,19 +43,27 @@ void GDPRScript::Start() {
             if (!gdpr) return;
             if (error) {
                 gdpr->engine().log().Error("[GDPR] Consent update failed: " + Describe(*error));
+                gdpr->Settle();
                 return;
             }
             ConsentSdk* consent = gdpr->Sdk();
-            if (consent && consent->IsConsentFormAvailable()) gdpr->LoadForm();
+            if (consent && consent->IsConsentFormAvailable())
+                gdpr->LoadForm();
+            else
+                gdpr->Settle();
         });
     } catch (const std::exception& e) {
         engine().log().Error(std::string("[GDPR] Consent update failed: ") + e.what());
+        Settle();
     }
 }
 
 void GDPRScript::LoadForm() {
     ConsentSdk* sdk = Sdk();
-    if (!sdk) return;
+    if (!sdk) {
+        Settle();
+        return;
+    }
     Ref<GDPRScript> self(this);
     try {
         sdk->LoadConsentForm([self](std::shared_ptr<ConsentForm> form,
@@ -58,16 +73,21 @@ void GDPRScript::LoadForm() {
             if (error || !form) {
                 gdpr->engine().log().Error("[GDPR] Consent form load failed: " +
                                            (error ? Describe(*error) : std::string("no form")));
+                gdpr->Settle();
                 return;
             }
             gdpr->_consentForm = form;
             ConsentSdk* consent = gdpr->Sdk();
-            if (!consent || consent->GetConsentStatus() != ConsentStatus::Required) return;
+            if (!consent || consent->GetConsentStatus() != ConsentStatus::Required) {
+                gdpr->Settle();
+                return;
+            }
             form->Show([self](std::optional<FormError> closeError) {
                 GDPRScript* g = self.get();
                 if (!g) return;
                 if (closeError) {
                     g->engine().log().Error("[GDPR] Consent form failed: " + Describe(*closeError));
+                    g->Settle();
                     return;
                 }
                 g->LoadForm();  // a fresh form, shown only while consent is still required
@@ -75,6 +95,7 @@ void GDPRScript::LoadForm() {
         });
     } catch (const std::exception& e) {
         engine().log().Error(std::string("[GDPR] Consent form load failed: ") + e.what());
+        Settle();
     }
 }
 

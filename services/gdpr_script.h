@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/event.h"
 #include "platform/services.h"
 
 namespace farm {
@@ -21,9 +22,17 @@ class GDPRScript : public Component {
 
     bool hasForm() const { return _consentForm != nullptr; }
 
+    /// Raised once the question is settled: no form is to be shown, the player answered it, or
+    /// asking failed. What waits for the player's attention (the tutorial) waits for this.
+    Event<> Settled;
+    bool settled() const { return _settled; }
+
   private:
     void LoadForm();
     ConsentSdk* Sdk() const;
+    void Settle();
+
+    bool _settled = false;
 
     std::shared_ptr<ConsentForm> _consentForm;
 };
