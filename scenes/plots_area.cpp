@@ -12,9 +12,11 @@
 #include "scenes/texts.h"
 #include "scenes/ui_build.h"
 #include "scenes/wiring.h"
+#include "ui/fit_between_neighbours.h"
 #include "ui/floating_fade_spawner.h"
 #include "ui/follow_world_point.h"
 #include "ui/place_after_text.h"
+#include "ui/shrink_to_fit.h"
 #include "world/interactable_2d.h"
 #include "world/y_sort.h"
 
@@ -34,7 +36,10 @@ constexpr float kLabelLift = -0.2f;  // world units below the plot's centre
 constexpr int kWorldLabelsOrder = -10;
 constexpr Color kLabelBacking{0.27f, 0.18f, 0.10f, 0.55f};
 constexpr float kCoinSize = 40;
-constexpr float kCoinGap = 8;
+constexpr float kCoinGap = 12;       // also the price's room from the backing's edge
+constexpr float kLabelGap = 24;      // canvas units between the labels of neighbouring plots
+constexpr float kLabelMargin = 12;   // between a label's text and its backing's sides
+constexpr float kSmallestFont = 20;  // the game's legibility floor
 
 // "+N" wheat at a harvest and "-price" at a planting rise from the plot and fade, drawn over the
 // plot labels and under the panels.
@@ -94,6 +99,13 @@ Text& BuildPlotLabel(Engine& engine, GameObject& parent, const char* name, Color
     return text;
 }
 
+/// A plot label's own shrink-to-fit: narrow screens give it less room than its full size.
+void ShrinkWithin(Text& text) {
+    auto& fit = text.gameObject().AddComponent<ShrinkToFit>();
+    fit.margin = kLabelMargin;
+    fit.minFontSize = kSmallestFont;
+}
+
 /// "WorldLabels": the canvas of labels that stand over the world's objects.
 GameObject& WorldLabels(Engine& engine) {
     if (GameObject* found = engine.Find("WorldLabels")) return *found;
@@ -130,6 +142,12 @@ PlotView BuildPlot(Engine& engine, GameObject& labels, size_t index) {
     auto& follow = over.AddComponent<FollowWorldPoint>();
     follow.target = Ref<GameObject>(&plot);
     follow.offset = {0, kLabelLift, 0};
+    // As wide as it is where the plots stand far enough apart on screen, narrower where not.
+    auto& apart = over.AddComponent<FitBetweenNeighbours>();
+    apart.target = Ref<GameObject>(&plot);
+    apart.toNeighbour = {farm_layout::kPlots[1].x - farm_layout::kPlots[0].x, 0, 0};
+    apart.gap = kLabelGap;
+    apart.maxWidth = kLabelSize.x;
     Text& plant = BuildPlotLabel(engine, over, "PlantText", palette::kText);
     view.plantText = &plant;
     // The price's coin follows the text; the text gives up the coin's room on its right so that
@@ -145,8 +163,11 @@ PlotView BuildPlot(Engine& engine, GameObject& labels, size_t index) {
     auto& after = coin.AddComponent<PlaceAfterText>();
     after.label = &plant;
     after.gap = kCoinGap;
+    after.minFontSize = kSmallestFont;
     view.timerText = &BuildPlotLabel(engine, over, "TimerText", palette::kAmount);
     view.collectText = &BuildPlotLabel(engine, over, "CollectText", palette::kAmount);
+    ShrinkWithin(*view.timerText);
+    ShrinkWithin(*view.collectText);
     return view;
 }
 

@@ -260,5 +260,58 @@ TEST_F(TextFit, TutorialAndConsentFormsFitInEveryLanguage) {
         }
 }
 
+// The plots' labels stand in rows over the world, which shrinks with a narrow screen faster than
+// the canvas does: on a phone held upright they touched and ran into one another. In every
+// language and at every phone size, each label fits its backing with its price's coin, keeps the
+// game's smallest font at least, and stays apart from its neighbours' labels.
+TEST_F(TextFit, PlotLabelsFitAndStayApartOnEveryScreen) {
+    constexpr float kSmallestFont = 20;
+    constexpr float kApart = 4;  // pixels at least between neighbouring labels
+    const ScreenSize sizes[] = {{1080, 2400}, {720, 1600}, {450, 975},
+                                {360, 800},   {1280, 720}, {2400, 1080}};
+    for (const char* language : {"en", "es", "pt"})
+        for (ScreenSize size : sizes) {
+            const std::string at = std::string(language) + " " + std::to_string(size.width) + "x" +
+                                   std::to_string(size.height);
+            StartAt(size, language, true);
+            // Each label the plots show: "Plant Wheat 10" with its coin, "Collect Wheat" and a
+            // timer, side by side.
+            std::string why;
+            ASSERT_TRUE(RunAll(Json::parse(R"([
+                {"call": "CurrencyStorage.AddMoney", "args": [100]},
+                {"call": "WheatPlotsSystem.Interact", "args": [1]},
+                {"call": "WheatPlotsSystem.Interact", "args": [3]},
+                {"utc_advance": 100}, {"seconds": 0.5},
+                {"call": "WheatPlotsSystem.Interact", "args": [5]}, {"seconds": 0.5}])"),
+                               why, 2))
+                << at << ": " << why;
+            ASSERT_TRUE(Active("WorldLabels/Plot2/CollectText")) << at;
+            ASSERT_TRUE(Active("WorldLabels/Plot6/TimerText")) << at;
+            ASSERT_TRUE(Active("WorldLabels/Plot1/PlantText")) << at;
+            ExpectTextsFit(at + " plot labels", "WorldLabels");
+
+            constexpr int kColumns = 4;
+            for (int plot = 1; plot <= 8; ++plot) {
+                const std::string path = "WorldLabels/Plot" + std::to_string(plot);
+                GameObject* label = engine().Find(path);
+                ASSERT_TRUE(label) << at << ": no " << path;
+                for (const auto& child : label->children()) {
+                    const Text* t = child->GetComponent<Text>();
+                    if (!t || !child->activeInHierarchy()) continue;
+                    EXPECT_GE(t->fontSize, kSmallestFont - 0.01f)
+                        << at << ": \"" << t->text << "\" of " << child->Path();
+                }
+                if (plot % kColumns == 0) continue;
+                GameObject* next = engine().Find("WorldLabels/Plot" + std::to_string(plot + 1));
+                ASSERT_TRUE(next) << at;
+                const Rect a = label->GetComponent<RectTransform>()->ScreenRect();
+                const Rect b = next->GetComponent<RectTransform>()->ScreenRect();
+                EXPECT_GE(b.x - (a.x + a.width), kApart)
+                    << at << ": " << path << " at " << Describe(a) << " and its neighbour at "
+                    << Describe(b);
+            }
+        }
+}
+
 }  // namespace
 }  // namespace farm::test
