@@ -14,8 +14,8 @@ namespace {
 /// Form sizes tried when no place of its own size is clear, largest first; the smallest keeps
 /// its hint (28 units) at the game's smallest font (20).
 constexpr float kFormScales[] = {1.0f, 0.86f, 0.72f};
-/// Degrees of the arrow's turn to point down (negative) or up.
-constexpr float kDown = 89.5f;
+/// Degrees of the arrow's turn to point down (negative) or up: a quarter turn exactly.
+constexpr float kDown = 90;
 
 float OverlapArea(const Rect& a, const Rect& b) {
     const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);

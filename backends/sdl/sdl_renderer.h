@@ -75,6 +75,9 @@ class SdlRenderer {
     bool CoveredFrom(size_t first, SDL_Rect r) const;
     void DrawSprite(size_t index, const SpriteDrawItem& item, const View& view);
     void DrawImage(const UiDrawItem& item);
+    /// An image turned by a quarter, as a turned copy; false when the quad is no such turn.
+    bool DrawQuarterTurned(const UiDrawItem& item, const Image& image, const ScreenQuad& quad,
+                           SDL_Texture* texture);
     /// A sliced image over the axis-aligned `bounds`; false when the sprite cannot be sliced.
     bool DrawSliced(const Sprite& sprite, SDL_Texture* texture, const UiDrawItem& item,
                     const SDL_FRect& bounds);

@@ -61,6 +61,8 @@ void SdlRenderer::DrawImage(const UiDrawItem& item) {
     float uMax = vertical ? 1 : fill, vMax = vertical ? fill : 1;
 
     if (!quad.AxisAligned()) {
+        if (software_ && texture && fill >= 1 && DrawQuarterTurned(item, *image, quad, texture))
+            return;
         Part(op, quad, uMax, vMax, colour);
         Emit(op);
         return;
@@ -89,6 +91,44 @@ void SdlRenderer::DrawImage(const UiDrawItem& item) {
     if (shownW <= 0 || shownH <= 0) return;
     SDL_Rect part{0, whole.h - shownH, shownW, shownH};
     CopyUpright(image->sprite->texture, texture, item.color, whole, false, false, &part);
+}
+
+bool SdlRenderer::DrawQuarterTurned(const UiDrawItem& item, const Image& image,
+                                    const ScreenQuad& quad, SDL_Texture* texture) {
+    // SDL's software renderer takes two triangles over a screen-aligned rectangle for a plain
+    // copy from the top-left corner's texture point to the bottom-right's: a picture turned by a
+    // quarter came out upright. Those are drawn as a turned copy instead.
+    if (std::fabs(quad.right.x) >= 0.01f || std::fabs(quad.up.y) >= 0.01f) return false;
+    // Turned, not mirrored: up stays a quarter anticlockwise of right on the screen.
+    if (quad.right.x * quad.up.y - quad.right.y * quad.up.x >= 0) return false;
+    const int w = static_cast<int>(std::lround(quad.width()));
+    const int h = static_cast<int>(std::lround(quad.height()));
+    if (w <= 0 || h <= 0) return true;
+    const float angle = quad.right.y > 0 ? 90.0f : -90.0f;  // clockwise on screen
+    const int id = image.sprite->texture;
+    const Vec2 centre = quad.At(0.5f, 0.5f);
+    ScreenOp op;
+    op.colour = ToSdl(item.color);
+    uint64_t serial = 0;
+    if (SDL_Texture* turned = scaled_.Get({id, w, h, false, false, angle}, &serial)) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(turned, nullptr, nullptr, &tw, &th);
+        op.kind = ScreenOp::Kind::Copy;
+        op.texture = turned;
+        op.source = serial ? kScaledSource | serial : StoreSource(id);
+        op.dst = {std::round(centre.x - tw / 2.0f), std::round(centre.y - th / 2.0f),
+                  static_cast<float>(tw), static_cast<float>(th)};
+    } else {
+        op.kind = ScreenOp::Kind::CopyEx;
+        op.texture = texture;
+        op.source = StoreSource(id);
+        op.dst = {centre.x - w / 2.0f, centre.y - h / 2.0f, static_cast<float>(w),
+                  static_cast<float>(h)};
+        op.angle = angle;
+        op.centre = {w / 2.0f, h / 2.0f};
+    }
+    Emit(op);
+    return true;
 }
 
 void SdlRenderer::Radial(ScreenOp& op, const ScreenQuad& quad, float fill, SDL_Color colour) {

@@ -309,6 +309,48 @@ TEST_F(RenderTest, TurnedImageDrawsAlongItsCorners) {
     EXPECT_TRUE(IsBlack(p.At(560, 280)));  // a corner of the bounding box stays empty
 }
 
+// A picture whose left half is red and right half blue, turned by a quarter either way: SDL's
+// software renderer took the two triangles over a screen-aligned rectangle for an upright copy
+// and drew it unturned.
+TEST_F(RenderTest, QuarterTurnedImageShowsItsPictureTurned) {
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    SDL_Rect left{0, 0, 10, 10};
+    SDL_FillRect(s.get(), &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    TexturePtr t(SDL_CreateTextureFromSurface(sdl(), s.get()));
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = "halves";
+    sprite->width = 20;
+    sprite->height = 10;
+    sprite->texture = textures_.Add(std::move(t), std::move(s));
+    sprites_.push_back(sprite);
+    auto isBlue = [](SDL_Color c) { return c.b > 200 && c.r < 60 && c.g < 60; };
+    struct Turn {
+        float sign;       // +1 anticlockwise (the UI's y up), -1 clockwise
+        int redY, blueY;  // SDL rows where each half lands
+    };
+    for (Turn turn : {Turn{1, 410, 310}, Turn{-1, 310, 410}}) {
+        lists_.ui.clear();
+        Image& image = NewImage({1, 1, 1, 1}, sprite.get());
+        AddUi(image, 0, 0, 0, 0);
+        UiDrawItem& item = lists_.ui.back();
+        // 200 x 100 about (640, 360), its right edge pointing up (or down) the screen.
+        const Vec2 centre{640, 360}, right{0, 200 * turn.sign}, up{-100 * turn.sign, 0};
+        const Vec2 bl{centre.x - right.x / 2 - up.x / 2, centre.y - right.y / 2 - up.y / 2};
+        item.corners[0] = bl;
+        item.corners[1] = {bl.x + up.x, bl.y + up.y};
+        item.corners[2] = {bl.x + up.x + right.x, bl.y + up.y + right.y};
+        item.corners[3] = {bl.x + right.x, bl.y + right.y};
+        renderer().Invalidate();
+        Picture p = Frame();
+        for (int x : {610, 670}) {
+            EXPECT_TRUE(IsRed(p.At(x, turn.redY))) << "turn " << turn.sign << " at " << x;
+            EXPECT_TRUE(isBlue(p.At(x, turn.blueY))) << "turn " << turn.sign << " at " << x;
+        }
+        EXPECT_TRUE(IsBlack(p.At(560, 360))) << "no wider than its height turned";
+    }
+}
+
 TEST_F(RenderTest, UiColourAlphaBlendsOverTheWorld) {
     AddSprite(Flat(4, 4, {255, 255, 255, 255}), {0, 0, 0}, {4, 4});
     Image& image = NewImage({0, 0, 0, 0.5f});
