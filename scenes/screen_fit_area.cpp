@@ -4,6 +4,7 @@
 #include "ui/fit_to_screen.h"
 #include "ui/place_after_text.h"
 #include "ui/screen_layout.h"
+#include "world/pad_interact.h"
 
 namespace farm {
 
@@ -102,11 +103,16 @@ std::vector<BackKeyCloser::Entry> PanelsTopFirst() {
         {"ConsentForm/Panel", ""},
         {"RewardedVideo", "RewardedVideo/CloseButton"},
         {"Canvas/Status/Check/Loading", ""},
-        {"Canvas/Status/Check/Error", "Canvas/Status/Check/Error/OkButton"},
-        {"Canvas/Status/Check/Congratulation", "Canvas/Status/Check/Congratulation/OkButton"},
-        {"Canvas/Status/Check/Update", "Canvas/Status/Check/Update/OkButton"},
-        {"Canvas/Tutorial/Act1", "Canvas/Tutorial/Act1/Panel/ContinueButton"},
-        {"Canvas/Tutorial/Act2", "Canvas/Tutorial/Act2/Panel/ContinueButton"},
+        {"Canvas/Status/Check/Error", "Canvas/Status/Check/Error/OkButton",
+         "Canvas/Status/Check/Error/OkButton"},
+        {"Canvas/Status/Check/Congratulation", "Canvas/Status/Check/Congratulation/OkButton",
+         "Canvas/Status/Check/Congratulation/OkButton"},
+        {"Canvas/Status/Check/Update", "Canvas/Status/Check/Update/OkButton",
+         "Canvas/Status/Check/Update/OkButton"},
+        {"Canvas/Tutorial/Act1", "Canvas/Tutorial/Act1/Panel/ContinueButton",
+         "Canvas/Tutorial/Act1/Panel/ContinueButton"},
+        {"Canvas/Tutorial/Act2", "Canvas/Tutorial/Act2/Panel/ContinueButton",
+         "Canvas/Tutorial/Act2/Panel/ContinueButton"},
         {"Canvas/SawPanel", "Canvas/SawPanel/CloseButton"},
         {"Canvas/VoiceRecordPanel", "Canvas/VoiceRecordPanel/CloseButton"},
         {"Canvas/AnimalShopPanel/Info", "Canvas/AnimalShopPanel/Info/BackButton"},
@@ -148,6 +154,8 @@ void FitPanels(MainSceneContext& scene) {
     }
     auto& closer = scene.canvas->AddComponent<BackKeyCloser>();
     closer.panels = PanelsTopFirst();
+    // A controller's A acts on the open panel, never on the world behind it.
+    if (PadInteract* pad = scene.engine.FindFirst<PadInteract>(true)) pad->panels = &closer;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ namespace farm {
 
 void BackKeyCloser::Declare(Declaration<BackKeyCloser>& d) {
     d.Operation("CloseTopPanel", &BackKeyCloser::CloseTopPanel);
+    d.Operation("ConfirmOnTopPanel", &BackKeyCloser::ConfirmOnTopPanel);
 }
 
 void BackKeyCloser::Update() {
@@ -27,6 +28,19 @@ bool BackKeyCloser::CloseTopPanel() {
         // A close button hidden or switched off for now (a repair under way) keeps the panel.
         if (!button || !object->activeInHierarchy() || !button->interactable) return false;
         button->Click();
+        return true;
+    }
+    return false;
+}
+
+bool BackKeyCloser::ConfirmOnTopPanel() {
+    for (const Entry& entry : panels) {
+        const GameObject* panel = engine().Find(entry.panel);
+        if (!panel || !panel->activeInHierarchy()) continue;
+        GameObject* object =
+            entry.confirmButton.empty() ? nullptr : engine().Find(entry.confirmButton);
+        Button* button = object ? object->GetComponent<Button>() : nullptr;
+        if (button && object->activeInHierarchy() && button->interactable) button->Click();
         return true;
     }
     return false;
