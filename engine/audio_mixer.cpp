@@ -135,6 +135,8 @@ void AudioMixer::StartVoice(AudioSource& s) {
     s.sentVolume_ = s.volume_;
     s.sentMute_ = s.mute;
     s.sentLoop_ = s.loop;
+    s.sentDucksOthers_ = s.ducksOthers;
+    s.sentDuckedVolume_ = s.duckedVolume;
     VoiceCommand c{.kind = VoiceCommand::Kind::Start,
                    .voice = static_cast<uint16_t>(index),
                    .generation = slot.generation,
@@ -142,7 +144,9 @@ void AudioMixer::StartVoice(AudioSource& s) {
                    .position = s.position_,
                    .volume = s.volume_,
                    .mute = s.mute,
-                   .loop = s.loop};
+                   .loop = s.loop,
+                   .ducksOthers = s.ducksOthers,
+                   .duckedVolume = s.duckedVolume};
     bool full = false;
     if (!Send(*voices_, pulling_, c, s.engine().log(), full)) {
         slot = Slot{};
@@ -199,6 +203,8 @@ void AudioMixer::SendSettings(AudioSource& s) {
     s.sentVolume_ = s.volume_;
     s.sentMute_ = s.mute;
     s.sentLoop_ = s.loop;
+    s.sentDucksOthers_ = s.ducksOthers;
+    s.sentDuckedVolume_ = s.duckedVolume;
     bool full = false;
     Send(*voices_, pulling_,
          VoiceCommand{.kind = VoiceCommand::Kind::Settings,
@@ -206,17 +212,20 @@ void AudioMixer::SendSettings(AudioSource& s) {
                       .generation = slots_[s.voice_].generation,
                       .volume = s.volume_,
                       .mute = s.mute,
-                      .loop = s.loop},
+                      .loop = s.loop,
+                      .ducksOthers = s.ducksOthers,
+                      .duckedVolume = s.duckedVolume},
          s.engine().log(), full);
 }
 
 void AudioMixer::PushSettings() {
-    // mute and loop are plain fields: a change is seen here, once a frame.
+    // mute, loop and the ducking are plain fields: a change is seen here, once a frame.
     for (int i = 0; i < kMaxVoices; ++i) {
         Slot& slot = slots_[i];
         if (slot.state != Slot::State::Playing) continue;
         AudioSource& s = *slot.owner;
-        if (s.mute != s.sentMute_ || s.loop != s.sentLoop_ || s.volume_ != s.sentVolume_)
+        if (s.mute != s.sentMute_ || s.loop != s.sentLoop_ || s.volume_ != s.sentVolume_ ||
+            s.ducksOthers != s.sentDucksOthers_ || s.duckedVolume != s.sentDuckedVolume_)
             SendSettings(s);
     }
 }

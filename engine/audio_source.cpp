@@ -10,6 +10,8 @@ AudioSource::AudioSource(const AudioSource& o)
       mute(o.mute),
       loop(o.loop),
       playOnAwake(o.playOnAwake),
+      ducksOthers(o.ducksOthers),
+      duckedVolume(o.duckedVolume),
       clip_(o.clip_),
       volume_(o.volume_) {}
 

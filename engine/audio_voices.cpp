@@ -35,7 +35,9 @@ void AudioVoices::Apply(const VoiceCommand& c) {
                   .generation = c.generation,
                   .volume = c.volume,
                   .mute = c.mute,
-                  .loop = c.loop};
+                  .loop = c.loop,
+                  .ducksOthers = c.ducksOthers,
+                  .duckedVolume = c.duckedVolume};
         feedback_[c.voice].position.store(c.position, std::memory_order_relaxed);
         return;
     }
@@ -48,6 +50,8 @@ void AudioVoices::Apply(const VoiceCommand& c) {
             v.volume = c.volume;
             v.mute = c.mute;
             v.loop = c.loop;
+            v.ducksOthers = c.ducksOthers;
+            v.duckedVolume = c.duckedVolume;
             break;
         case VoiceCommand::Kind::Seek:
             v.position = c.position;
@@ -69,10 +73,22 @@ void AudioVoices::Render(float* out, int frames) {
     if (frames <= 0 || !out) return;
     const size_t values = static_cast<size_t>(frames) * static_cast<size_t>(channels_);
     std::fill_n(out, values, 0.0f);
+    // While a voice that ducks the others sounds, they fade down; the fade runs over the buffer,
+    // so a change never clicks.
+    bool speaking = false;
+    for (const Voice& v : voices_)
+        speaking = speaking || (v.ducksOthers && v.clip && !v.paused && !v.mute && v.volume > 0);
+    const float duckFrom = duck_;
+    const double seconds = speaking ? kDuckAttackSeconds : kDuckReleaseSeconds;
+    const float step = static_cast<float>(frames / (seconds * rate_));
+    duck_ = speaking ? std::min(1.0f, duck_ + step) : std::max(0.0f, duck_ - step);
+    duckShown_.store(duck_, std::memory_order_relaxed);
     for (int i = 0; i < kVoices; ++i) {
         Voice& v = voices_[i];
         if (!v.clip || v.paused) continue;
-        if (Mix(v, out, frames))
+        const float down = 1 - Clamp01(v.duckedVolume);
+        const float from = v.volume * (1 - duckFrom * down), to = v.volume * (1 - duck_ * down);
+        if (Mix(v, out, frames, from, to))
             feedback_[i].position.store(v.position, std::memory_order_relaxed);
         else
             End(i);
@@ -115,7 +131,7 @@ int RunBeforeLastFrame(double base, double step, int from, int frames, int n) {
 // Adds frames [from, to) of the clip into `out`, each position computed as the checked path does.
 template <int ClipChannels, int Channels>
 void MixRun(const float* d, int cc, int channels, double base, double step, int from, int to,
-            float vol, float* out) {
+            float vol0, float dvol, float* out) {
     const int kc = ClipChannels > 0 ? ClipChannels : cc;
     const int ch = Channels > 0 ? Channels : channels;
     for (int i = from; i < to; ++i) {
@@ -125,6 +141,7 @@ void MixRun(const float* d, int cc, int channels, double base, double step, int 
         const float* a = d + static_cast<ptrdiff_t>(i0) * kc;
         const float* b = a + kc;
         float* o = out + static_cast<ptrdiff_t>(i) * ch;
+        const float vol = vol0 + dvol * static_cast<float>(i);
         if (kc == 1 || ch == 1) {
             float s = 0;
             for (int k = 0; k < kc; ++k) s += a[k] + (b[k] - a[k]) * f;
@@ -140,32 +157,32 @@ void MixRun(const float* d, int cc, int channels, double base, double step, int 
 }
 
 void MixRunAny(const float* d, int cc, int channels, double base, double step, int from, int to,
-               float vol, float* out) {
+               float vol0, float dvol, float* out) {
     if (cc == 1 && channels == 2)
-        MixRun<1, 2>(d, cc, channels, base, step, from, to, vol, out);
+        MixRun<1, 2>(d, cc, channels, base, step, from, to, vol0, dvol, out);
     else if (cc == 2 && channels == 2)
-        MixRun<2, 2>(d, cc, channels, base, step, from, to, vol, out);
+        MixRun<2, 2>(d, cc, channels, base, step, from, to, vol0, dvol, out);
     else
-        MixRun<0, 0>(d, cc, channels, base, step, from, to, vol, out);
+        MixRun<0, 0>(d, cc, channels, base, step, from, to, vol0, dvol, out);
 }
 
 }  // namespace
 
-bool AudioVoices::Mix(Voice& v, float* out, int frames) {
+bool AudioVoices::Mix(Voice& v, float* out, int frames, float from, float to) {
     const AudioClip& c = *v.clip;
     const double step = double(c.frequency()) / rate_;
-    if (v.mute || v.volume <= 0) return MoveBy(v, step * frames);
+    if (v.mute || (from <= 0 && to <= 0)) return MoveBy(v, step * frames);
     const int n = c.samples();
     const int cc = c.channels();
     const int channels = channels_;
     const float* d = c.data().data();
-    const float vol = v.volume;
+    const float dvol = frames > 0 ? (to - from) / static_cast<float>(frames) : 0;
     // Positions are computed from the start of the block, not summed, so that a block of
     // frames moves exactly as far as a silent one would.
     double base = v.position;
     for (int i = 0; i < frames;) {
         if (const int run = RunBeforeLastFrame(base, step, i, frames, n); run > 0) {
-            MixRunAny(d, cc, channels, base, step, i, i + run, vol, out);
+            MixRunAny(d, cc, channels, base, step, i, i + run, from, dvol, out);
             i += run;
             continue;
         }
@@ -183,6 +200,7 @@ bool AudioVoices::Mix(Voice& v, float* out, int frames) {
         const float* a = d + static_cast<ptrdiff_t>(i0) * cc;
         const float* b = d + static_cast<ptrdiff_t>(i1) * cc;
         float* o = out + static_cast<ptrdiff_t>(i) * channels;
+        const float vol = from + dvol * static_cast<float>(i);
         if (cc == 1 || channels == 1) {
             float s = 0;
             for (int k = 0; k < cc; ++k) s += a[k] + (b[k] - a[k]) * f;

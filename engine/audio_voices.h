@@ -33,6 +33,8 @@ struct VoiceCommand {
     float volume = 1;
     bool mute = false;
     bool loop = false;
+    bool ducksOthers = false;
+    float duckedVolume = 1;
 };
 
 class AudioVoices final : public AudioRenderer {
@@ -40,6 +42,9 @@ class AudioVoices final : public AudioRenderer {
     static constexpr int kVoices = AudioMixer::kMaxVoices;
     /// Commands waiting at once; far more than a frame sends.
     static constexpr size_t kQueueCapacity = 4096;
+    /// Seconds the ducked sources take to fade down once a voice sounds, and back up after.
+    static constexpr double kDuckAttackSeconds = 0.08;
+    static constexpr double kDuckReleaseSeconds = 0.45;
 
     AudioVoices(int rate, int channels);
 
@@ -60,6 +65,9 @@ class AudioVoices final : public AudioRenderer {
         return feedback_[voice].ended.load(std::memory_order_acquire);
     }
     int64_t framesRendered() const { return rendered_.load(std::memory_order_relaxed); }
+    /// How far the ducked sources are down, 0 (not at all) to 1 (at their ducked volume), as
+    /// last rendered.
+    float duck() const { return duckShown_.load(std::memory_order_relaxed); }
 
     // --- rendering thread ---
     /// Takes every waiting command, then mixes `frames` frames of the playing voices into `out`
@@ -77,6 +85,8 @@ class AudioVoices final : public AudioRenderer {
         bool mute = false;
         bool loop = false;
         bool paused = false;
+        bool ducksOthers = false;
+        float duckedVolume = 1;
     };
     struct alignas(64) Feedback {
         std::atomic<double> position{0};
@@ -84,8 +94,9 @@ class AudioVoices final : public AudioRenderer {
     };
 
     void Apply(const VoiceCommand& c);
-    /// Adds the voice into `out` and moves it on; false once a one-shot has ended.
-    bool Mix(Voice& v, float* out, int frames);
+    /// Adds the voice into `out` at a volume going from `from` to `to` over the frames, and moves
+    /// it on; false once a one-shot has ended.
+    bool Mix(Voice& v, float* out, int frames, float from, float to);
     /// Moves the voice on by `clipFrames`; false once a one-shot has ended.
     static bool MoveBy(Voice& v, double clipFrames);
     void End(int index);
@@ -97,6 +108,8 @@ class AudioVoices final : public AudioRenderer {
     uint64_t taken_ = 0;                   // rendering thread
     std::array<Voice, kVoices> voices_{};  // rendering thread
     std::array<Feedback, kVoices> feedback_{};
+    float duck_ = 0;  // rendering thread
+    std::atomic<float> duckShown_{0};
     alignas(64) std::atomic<uint64_t> applied_{0};
     std::atomic<int64_t> rendered_{0};
 };

@@ -68,6 +68,11 @@ class AudioSource : public Component {
     bool mute = false;  ///< silent, but the position moves on
     bool loop = false;
     bool playOnAwake = false;  ///< plays whenever it becomes enabled
+    /// A voice to be heard over the rest: while it sounds, the sources with a `duckedVolume`
+    /// under 1 fade down to it, and back up once no such voice sounds.
+    bool ducksOthers = false;
+    /// The share of its volume this source keeps while a voice that ducks others sounds.
+    float duckedVolume = 1;
 
     AudioSource() = default;
     /// A clone copies the settings and the clip, not the playback.
@@ -125,6 +130,8 @@ class AudioSource : public Component {
     float sentVolume_ = 0;  // the settings the voice was last told
     bool sentMute_ = false;
     bool sentLoop_ = false;
+    bool sentDucksOthers_ = false;
+    float sentDuckedVolume_ = 1;
 };
 
 /// What a pulling device calls on its own thread for every buffer it plays.

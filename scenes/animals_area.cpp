@@ -57,6 +57,7 @@ GameObject& BuildTemplate(Engine& engine, GameObject& templates, int kind, GameO
     renderer.sprite = Art(engine, sprite_names::Animal(kind));
     renderer.drawSize = kAnimalSize;
     AudioSource& source = animal.AddComponent<AudioSource>();
+    source.ducksOthers = true;  // the player's own voice is heard over the effects and the tune
     auto& speaker = animal.AddComponent<VoiceAnimalSpeaker>();
     speaker.audioSource = &source;
     speaker.spriteRenderer = &renderer;

@@ -22,6 +22,8 @@ constexpr float kTitleHeight = 32;
 constexpr float kButtonSize = 84;
 constexpr float kButtonPitch = 140;
 constexpr float kCaptionHeight = 26;
+/// The tune's share of its volume while an animal talks: lower, so the voice stands out.
+constexpr float kTuneUnderVoices = 0.6f;
 
 struct SettingsButton {
     Button& button;
@@ -69,6 +71,7 @@ void BuildSettingsArea(MainSceneContext& scene) {
     tune.loop = true;
     tune.playOnAwake = true;
     tune.SetVolume(0.5f);
+    tune.duckedVolume = kTuneUnderVoices;
     GameObject& sfx = engine.CreateObject("Sfx", &audio);
 
     GameObject& panel = MakeUi(engine, "SettingsPanel", *scene.canvas,

@@ -21,6 +21,9 @@ namespace {
 constexpr const char* kSfxPath = "Audio/Sfx";
 /// Effects that may sound at once: a harvest over a chime over a page turn, and a spare.
 constexpr int kSfxVoices = 4;
+/// The effects' share of their volume while an animal talks: its voice, the player's own, is the
+/// thing to hear.
+constexpr float kSfxUnderVoices = 0.35f;
 
 }  // namespace
 
@@ -35,7 +38,9 @@ void BuildSfxArea(MainSceneContext& scene) {
     player.clips = MakeSoundEffects();
     for (int i = 0; i < kSfxVoices; ++i) {
         GameObject& voice = engine.CreateObject("Voice" + std::to_string(i + 1), sfxObject);
-        player.voices.emplace_back(&voice.AddComponent<AudioSource>());
+        AudioSource& source = voice.AddComponent<AudioSource>();
+        source.duckedVolume = kSfxUnderVoices;
+        player.voices.emplace_back(&source);
     }
 
     auto& cues = engine.CreateObject("SfxCues").AddComponent<SfxCues>();

@@ -83,6 +83,7 @@ void BuildVoiceArea(MainSceneContext& scene) {
 
     GameObject& recorderObject = engine.CreateObject("VoiceRecorder");
     AudioSource& source = recorderObject.AddComponent<AudioSource>();
+    source.ducksOthers = true;  // the preview of a recording, like the animals' voices
     auto& recorder = recorderObject.AddComponent<VoiceAnimalRecorder>();
     recorder.audioSource = &source;
 

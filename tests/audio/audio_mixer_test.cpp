@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/audio_voices.h"
 #include "platform/audio.h"
 #include "tests/audio/audio_test_util.h"
 #include "tests/engine/engine_fixture.h"
@@ -127,6 +128,57 @@ TEST_F(AudioMixerTest, SourcesAddUpAndTheSumIsClamped) {
     Source(test::MonoClip(std::vector<float>(4800, -3.0f), 48000)).SetVolume(0);
     Frames(1);
     EXPECT_EQ(out->At(805, 0), 1.0f);
+}
+
+// While a voice that ducks the others sounds, an effect fades down to its ducked share of its
+// volume, smoothly, and back up once the voice has ended; a source that keeps its volume (no
+// ducked share) and a muted or paused voice are left alone.
+TEST_F(AudioMixerTest, EffectsFadeDownWhileAVoiceSoundsAndBackUpAfter) {
+    Use(48000, 1);
+    const int rate = 48000;
+    AudioSource& effect = Source(test::MonoClip(std::vector<float>(rate * 4, 0.5f), rate));
+    effect.loop = true;
+    effect.duckedVolume = 0.4f;
+    AudioSource& steady = Source(test::MonoClip(std::vector<float>(rate * 4, 0.1f), rate));
+    steady.loop = true;
+    Frames(6);  // 0.1 s
+    EXPECT_FLOAT_EQ(out->At(out->frames() - 1), 0.6f) << "no voice: both at their volume";
+
+    // Half a second of a voice; a muted one alongside changes nothing.
+    auto& voice = Source(test::MonoClip(std::vector<float>(rate / 2, 0.05f), rate));
+    voice.ducksOthers = true;
+    auto& muted = Source(test::MonoClip(std::vector<float>(rate * 4, 0.0f), rate));
+    muted.ducksOthers = true;
+    muted.mute = true;
+    const size_t start = out->frames();
+    Frames(72);  // 1.2 s: the voice and then the release
+    const size_t attack = static_cast<size_t>(AudioVoices::kDuckAttackSeconds * rate);
+    // Ducked: 0.5 x 0.4 + 0.1 + the voice's 0.05.
+    EXPECT_NEAR(out->At(start + attack + 2400), 0.35f, 0.01f);
+    EXPECT_NEAR(out->At(start + rate / 2 - 100), 0.35f, 0.01f);
+    size_t lowest = start;
+    float biggestStep = 0;
+    for (size_t i = start; i < out->frames(); ++i) {
+        if (out->At(i) < out->At(lowest)) lowest = i;
+        // Steps of the voice's own start and end aside, the level moves by little per frame.
+        if (i != start && i != start + rate / 2)
+            biggestStep = std::max(biggestStep, std::fabs(out->At(i) - out->At(i - 1)));
+    }
+    EXPECT_GT(lowest, start + attack / 2) << "the effect fades down, it does not drop";
+    EXPECT_LT(biggestStep, 0.005f);
+    // Back up once the voice ended and the release ran.
+    const size_t release = static_cast<size_t>(AudioVoices::kDuckReleaseSeconds * rate);
+    EXPECT_NEAR(out->At(start + rate / 2 + 2400), 0.35f, 0.1f) << "still on its way up";
+    ASSERT_LT(start + rate / 2 + release + 2400, out->frames());
+    EXPECT_FLOAT_EQ(out->At(start + rate / 2 + release + 2400), 0.6f);
+
+    // A paused voice is silent: nothing is ducked under it.
+    voice.Play();
+    voice.Pause();
+    const size_t paused = out->frames();
+    Frames(12);
+    ASSERT_LT(paused + 9000, out->frames());
+    EXPECT_FLOAT_EQ(out->At(paused + 9000), 0.6f);
 }
 
 TEST_F(AudioMixerTest, MutedAndInactiveSourcesAreSilentButMutedOnesMoveOn) {
