@@ -28,7 +28,6 @@ constexpr Vec2 kRepairButtonSize{230, 84};
 constexpr Vec2 kRepairButtonPosition{kColumnX + 125, kRowTopY - 3 * kRowPitch};
 constexpr Vec2 kUpgradeSize{380, 100};
 constexpr float kUpgradeY = -275;
-constexpr Vec2 kCloseSize{70, 70};
 constexpr Color kRepairFill{1.0f, 0.80f, 0.22f, 1};
 // Met and unmet rows: a meadow green and a brick red that keep the white figures readable.
 constexpr Color kMet{0.30f, 0.66f, 0.26f, 1};
@@ -47,10 +46,6 @@ texts::Translations RepairCaption() {
     return {"Repair", "Чинить", "Reparar", "Consertar"};
 }
 
-UiBox Full() {
-    return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
-}
-
 struct Row {
     Image& state;
     Text& amount;
@@ -65,52 +60,28 @@ Row BuildRow(Engine& engine, GameObject& panel, const char* name, int index,
         MakeUi(engine, name, panel, UiBox::Pinned({0.5f, 0.5f}, {kColumnX, y}, kRowSize));
     Image& state = AddImage(row, "button");
     state.raycastTarget = false;
-    GameObject& icon = MakeUi(engine, "Icon", row,
-                              UiBox::Pinned({0, 0.5f}, {14, 0}, {kRowIconSize, kRowIconSize}));
-    Image& iconImage = AddImage(icon, iconSprite);
-    iconImage.raycastTarget = false;
-    iconImage.preserveAspect = true;
-    GameObject& label =
-        MakeUi(engine, "Amount", row,
-               {{0, 0}, {1, 1}, {0.5f, 0.5f}, {kRowIconSize / 2 + 10, 0}, {-kRowIconSize - 40, 0}});
-    Text& amount = AddText(label, "", 48, Text::Align::Center, palette::kText);
-    amount.bold = true;
-    amount.wrap = false;
+    AddPicture(engine, "Icon", row, UiBox::Pinned({0, 0.5f}, {14, 0}, {kRowIconSize, kRowIconSize}),
+               iconSprite);
+    Text& amount = AddFigure(engine, "Amount", row,
+                             UiBox::Stretch({kRowIconSize / 2 + 10, 0}, {-kRowIconSize - 40, 0}),
+                             48, Text::Align::Center);
     return {state, amount};
 }
 
 /// A straw button with a caption (and an icon on its left when given).
 Button& BuildButton(Engine& engine, GameObject& parent, const char* name, const UiBox& box,
                     texts::Translations caption, const char* iconSprite = nullptr) {
-    GameObject& object = MakeUi(engine, name, parent, box);
-    AddImage(object, "button", palette::kButton);
-    Button& button = object.AddComponent<Button>();
+    Button& button = MakeButton(engine, name, parent, box);
     float inset = 0;
     if (iconSprite) {
         const float side = box.size.y - 24;
-        GameObject& icon =
-            MakeUi(engine, "Icon", object, UiBox::Pinned({0, 0.5f}, {12, 0}, {side, side}));
-        Image& image = AddImage(icon, iconSprite);
-        image.raycastTarget = false;
-        image.preserveAspect = true;
+        AddPicture(engine, "Icon", button.gameObject(),
+                   UiBox::Pinned({0, 0.5f}, {12, 0}, {side, side}), iconSprite);
         inset = side + 12;
     }
-    GameObject& label = MakeUi(engine, "Caption", object,
-                               {{0, 0}, {1, 1}, {0.5f, 0.5f}, {inset / 2, 0}, {-inset - 16, 0}});
-    AddText(label, "", iconSprite ? 26 : 40, Text::Align::Center, palette::kPanel).bold = true;
-    texts::AddLocalized(label, std::move(caption));
+    AddCaption(engine, button.gameObject(), UiBox::Stretch({inset / 2, 0}, {-inset - 16, 0}),
+               iconSprite ? 26 : 40, std::move(caption));
     return button;
-}
-
-void AddCloseButton(Engine& engine, GameObject& panel) {
-    GameObject& close =
-        MakeUi(engine, "CloseButton", panel, UiBox::Pinned({1, 1}, {-16, -16}, kCloseSize));
-    AddImage(close, "button", palette::kButton);
-    GameObject& cross = MakeUi(engine, "Caption", close, Full());
-    AddText(cross, "X", 40, Text::Align::Center, palette::kPanel).bold = true;
-    close.AddComponent<Button>().onClick.Add([target = Ref<GameObject>(&panel)] {
-        if (GameObject* p = target.get()) p->SetActive(false);
-    });
 }
 
 }  // namespace
@@ -125,12 +96,9 @@ BarnPanel BuildBarnPanel(MainSceneContext& scene, BarnUpgradeSystem& barn) {
     AddText(title, "", 50).bold = true;
     texts::AddLocalized(title, Title());
 
-    GameObject& picture = MakeUi(engine, "BarnPicture", panel,
-                                 UiBox::Pinned({0.5f, 0.5f}, kPicturePosition, kPictureSize));
-    Image& pictureImage = AddImage(picture, "barn_1");
-    pictureImage.raycastTarget = false;
-    pictureImage.preserveAspect = true;
-    barn.imgBarn = &pictureImage;
+    barn.imgBarn =
+        &AddPicture(engine, "BarnPicture", panel,
+                    UiBox::Pinned({0.5f, 0.5f}, kPicturePosition, kPictureSize), "barn_1");
 
     // "Level 2/3" under the picture: the caption follows the language, the feedback cues the
     // figure.
@@ -143,12 +111,9 @@ BarnPanel BuildBarnPanel(MainSceneContext& scene, BarnUpgradeSystem& barn) {
     captionText.bold = true;
     captionText.wrap = false;
     texts::AddLocalized(levelCaption, LevelCaption());
-    GameObject& levelFigure = MakeUi(
-        engine, "Figure", level, {{kLevelCaptionShare, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-12, 0}});
-    levelFigure.GetComponent<RectTransform>()->anchoredPosition.x = 16;
-    Text& figure = AddText(levelFigure, "", 40, Text::Align::Left, palette::kAmount);
-    figure.bold = true;
-    figure.wrap = false;
+    AddFigure(engine, "Figure", level,
+              {{kLevelCaptionShare, 0}, {1, 1}, {0.5f, 0.5f}, {16, 0}, {-12, 0}}, 40,
+              Text::Align::Left, palette::kAmount);
 
     Row money = BuildRow(engine, panel, "MoneyRow", 0, "coin");
     Row wheat = BuildRow(engine, panel, "WheatRow", 1, "wheat");
@@ -162,16 +127,9 @@ BarnPanel BuildBarnPanel(MainSceneContext& scene, BarnUpgradeSystem& barn) {
     barn.validColor = kMet;
     barn.invalidColor = kUnmet;
 
-    GameObject& bar =
-        MakeUi(engine, "RepairBar", panel, UiBox::Pinned({0.5f, 0.5f}, kBarPosition, kBarSize));
-    AddImage(bar, "bar_bg").raycastTarget = false;
-    GameObject& fillObject = MakeUi(engine, "Fill", bar, Full());
-    Image& fill = AddImage(fillObject, "bar_fill", kRepairFill);
-    fill.raycastTarget = false;
-    fill.type = Image::Type::Filled;
-    fill.fillMethod = Image::FillMethod::Horizontal;
-    fill.fillAmount = 0;
-    barn.repairFillImage = &fill;
+    barn.repairFillImage =
+        &BuildBar(engine, "RepairBar", panel, UiBox::Pinned({0.5f, 0.5f}, kBarPosition, kBarSize),
+                  kRepairFill);
 
     Button& repair =
         BuildButton(engine, panel, "RepairButton",
@@ -183,7 +141,7 @@ BarnPanel BuildBarnPanel(MainSceneContext& scene, BarnUpgradeSystem& barn) {
         &BuildButton(engine, panel, "UpgradeButton",
                      UiBox::Pinned({0.5f, 0.5f}, {0, kUpgradeY}, kUpgradeSize), UpgradeCaption());
 
-    AddCloseButton(engine, panel);
+    HideOnClick(BuildCloseButton(engine, panel), panel);
     panel.SetActive(false);
     return {panel, repair};
 }

@@ -60,7 +60,6 @@ constexpr Vec2 kSegmentSize{48, 90};
 constexpr float kSegmentPitch = 58;
 constexpr float kMeterY = -40;
 constexpr Vec2 kBoostSize{90, 90};
-constexpr Vec2 kCloseSize{70, 70};
 constexpr Vec2 kSkipSize{340, 100};
 
 WheatPlotsSystem::LocalizedText PlantLabel() {
@@ -91,12 +90,7 @@ SpriteRenderer& GroundSprite(Engine& engine, GameObject& plot) {
 }
 
 Text& BuildPlotLabel(Engine& engine, GameObject& parent, const char* name, Color color) {
-    GameObject& object =
-        MakeUi(engine, name, parent, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-    Text& text = AddText(object, "", 34, Text::Align::Center, color);
-    text.bold = true;
-    text.wrap = false;
-    return text;
+    return AddFigure(engine, name, parent, UiBox::Full(), 34, Text::Align::Center, color);
 }
 
 /// A plot label's own shrink-to-fit: narrow screens give it less room than its full size.
@@ -242,17 +236,11 @@ void WireFloatingTexts(Engine& engine, WheatPlotsSystem& plots, GameObject& plot
 
 Button& BuildButton(Engine& engine, GameObject& parent, const char* name, const UiBox& box,
                     const char* iconSprite, texts::Translations caption) {
-    GameObject& object = MakeUi(engine, name, parent, box);
-    AddImage(object, "button", palette::kButton);
-    Button& button = object.AddComponent<Button>();
-    GameObject& icon = MakeUi(engine, "Icon", object, UiBox::Pinned({0, 0.5f}, {16, 0}, {64, 64}));
-    Image& iconImage = AddImage(icon, iconSprite);
-    iconImage.raycastTarget = false;
-    iconImage.preserveAspect = true;
-    GameObject& label =
-        MakeUi(engine, "Caption", object, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 0}, {-96, 0}});
-    AddText(label, "", 34, Text::Align::Center, palette::kPanel).bold = true;
-    texts::AddLocalized(label, std::move(caption));
+    Button& button = MakeButton(engine, name, parent, box);
+    AddPicture(engine, "Icon", button.gameObject(), UiBox::Pinned({0, 0.5f}, {16, 0}, {64, 64}),
+               iconSprite);
+    AddCaption(engine, button.gameObject(), UiBox::Stretch({40, 0}, {-96, 0}), 34,
+               std::move(caption));
     return button;
 }
 
@@ -303,14 +291,8 @@ void BuildTimerPanel(MainSceneContext& scene, WheatPlotsSystem& plots) {
     GameObject& meter = MakeUi(engine, "Meter", panel,
                                UiBox::Pinned({0.5f, 0.5f}, {-kBoostSize.x / 2, kMeterY - 40},
                                              {meterWidth, kSegmentSize.y}));
-    for (int i = 0; i < kSegmentCount; ++i) {
-        const float x = kSegmentPitch * (static_cast<float>(i) + 0.5f);
-        GameObject& segment = MakeUi(engine, "Segment" + std::to_string(i), meter,
-                                     {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {x, 0}, kSegmentSize});
-        Image& segmentImage = AddImage(segment, "white");
-        segmentImage.raycastTarget = false;
-        plots.meter.segments.push_back(&segmentImage);
-    }
+    AddMeterSegments(engine, meter, kSegmentCount, kSegmentSize, kSegmentPitch,
+                     plots.meter.segments);
 
     // Bobs up and down beside the meter while the player is loud.
     GameObject& boost =
@@ -325,13 +307,7 @@ void BuildTimerPanel(MainSceneContext& scene, WheatPlotsSystem& plots) {
                                UiBox::Pinned({0.5f, 0}, {0, 30}, kSkipSize), "play", SkipCaption());
     WireClick(skip, plots, &WheatPlotsSystem::TrySkipSelectedWheatTimerByReward);
 
-    GameObject& close =
-        MakeUi(engine, "CloseButton", panel, UiBox::Pinned({1, 1}, {-16, -16}, kCloseSize));
-    AddImage(close, "button", palette::kButton);
-    GameObject& cross =
-        MakeUi(engine, "Caption", close, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-    AddText(cross, "X", 40, Text::Align::Center, palette::kPanel).bold = true;
-    WireClick(close.AddComponent<Button>(), plots, &WheatPlotsSystem::CloseWheatTimer);
+    WireClick(BuildCloseButton(engine, panel), plots, &WheatPlotsSystem::CloseWheatTimer);
 }
 
 }  // namespace

@@ -27,7 +27,6 @@ constexpr Vec2 kStatusSize{900, 60};
 constexpr Vec2 kBarSize{800, 50};
 constexpr float kBarY = -265;
 constexpr Vec2 kGoldBoxSize{230, 80};
-constexpr Vec2 kCloseSize{70, 70};
 // The gold saw's own colour for its state mark.
 constexpr Color kGold{1.0f, 0.80f, 0.22f, 1};
 
@@ -43,23 +42,6 @@ texts::Translations Done() {
     return {"Repaired!", "Починено!", "¡Reparado!", "Consertado!"};
 }
 
-UiBox Full() {
-    return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
-}
-
-/// The repair bar: a track and its horizontal fill, returned.
-Image& BuildBar(Engine& engine, GameObject& parent, const char* name, const UiBox& box) {
-    GameObject& bar = MakeUi(engine, name, parent, box);
-    AddImage(bar, "bar_bg").raycastTarget = false;
-    GameObject& fillObject = MakeUi(engine, "Fill", bar, Full());
-    Image& fill = AddImage(fillObject, "bar_fill", kGold);
-    fill.raycastTarget = false;
-    fill.type = Image::Type::Filled;
-    fill.fillMethod = Image::FillMethod::Horizontal;
-    fill.fillAmount = 0;
-    return fill;
-}
-
 /// The gold saw box: its state mark, the time left ("∞": the gold saw is permanent) and the
 /// reward and timer marks a timed saw would show.
 void BuildGoldSawBox(Engine& engine, GameObject& panel, SawMiniGame& game) {
@@ -70,13 +52,9 @@ void BuildGoldSawBox(Engine& engine, GameObject& panel, SawMiniGame& game) {
     Button& button = box.AddComponent<Button>();
     game.goldSawButton = &button;
 
-    GameObject& icon = MakeUi(engine, "Icon", box, UiBox::Pinned({0, 0.5f}, {10, 0}, {60, 60}));
-    Image& iconImage = AddImage(icon, "saw_gold");
-    iconImage.raycastTarget = false;
-    iconImage.preserveAspect = true;
+    AddPicture(engine, "Icon", box, UiBox::Pinned({0, 0.5f}, {10, 0}, {60, 60}), "saw_gold");
 
-    GameObject& timer =
-        MakeUi(engine, "Timer", box, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {35, 0}, {-80, 0}});
+    GameObject& timer = MakeUi(engine, "Timer", box, UiBox::Stretch({35, 0}, {-80, 0}));
     Text& timerText = AddText(timer, "", 44, Text::Align::Center, {0.27f, 0.18f, 0.10f, 1});
     timerText.bold = true;
     game.timerText = &timerText;
@@ -114,11 +92,8 @@ SawPanel BuildSawPanel(MainSceneContext& scene) {
     AddImage(sawdust, "sawdust").raycastTarget = false;
     sawdust.SetActive(false);
 
-    GameObject& hint =
-        MakeUi(engine, "Hint", plank, UiBox::Pinned({0.5f, 0.5f}, kHintOnPlank, kHintSize));
-    Image& hintImage = AddImage(hint, "arrow");
-    hintImage.raycastTarget = false;
-    hintImage.preserveAspect = true;
+    Image& hint = AddPicture(engine, "Hint", plank,
+                             UiBox::Pinned({0.5f, 0.5f}, kHintOnPlank, kHintSize), "arrow");
 
     // The saw takes the presses: its picture is its handle.
     GameObject& sawObject =
@@ -129,7 +104,7 @@ SawPanel BuildSawPanel(MainSceneContext& scene) {
     game.saw = sawObject.GetComponent<RectTransform>();
     game.woodSpawn = wood.GetComponent<RectTransform>();
     game.sawdustPrefab = &sawdust;
-    game.hint = &hint;
+    game.hint = &hint.gameObject();
     game.imgSaw = &sawImage;
     game.spriteGold = Art(engine, "saw_gold");
     game.colorActive = kGold;
@@ -145,26 +120,17 @@ SawPanel BuildSawPanel(MainSceneContext& scene) {
     GameObject& check =
         MakeUi(engine, "Icon", done, UiBox::Pinned({0.5f, 0.5f}, {-150, 0}, {56, 56}));
     AddImage(check, "check").raycastTarget = false;
-    GameObject& doneLabel = MakeUi(engine, "Caption", done, Full());
-    AddText(doneLabel, "", 42, Text::Align::Center, kGold).bold = true;
-    texts::AddLocalized(doneLabel, Done());
+    AddCaption(engine, done, UiBox::Full(), 42, Done(), kGold);
     game.completedObject = &done;
     done.SetActive(false);
 
-    game.fillImage =
-        &BuildBar(engine, panel, "RepairBar", UiBox::Pinned({0.5f, 0.5f}, {0, kBarY}, kBarSize));
+    game.fillImage = &BuildBar(engine, "RepairBar", panel,
+                               UiBox::Pinned({0.5f, 0.5f}, {0, kBarY}, kBarSize), kGold);
 
     BuildGoldSawBox(engine, panel, game);
 
-    GameObject& close =
-        MakeUi(engine, "CloseButton", panel, UiBox::Pinned({1, 1}, {-16, -16}, kCloseSize));
-    AddImage(close, "button", palette::kButton);
-    GameObject& cross = MakeUi(engine, "Caption", close, Full());
-    AddText(cross, "X", 40, Text::Align::Center, palette::kPanel).bold = true;
-    Button& closeButton = close.AddComponent<Button>();
-    closeButton.onClick.Add([target = Ref<GameObject>(&panel)] {
-        if (GameObject* p = target.get()) p->SetActive(false);
-    });
+    Button& closeButton = BuildCloseButton(engine, panel);
+    HideOnClick(closeButton, panel);
 
     panel.SetActive(false);
     return {panel, game, closeButton};

@@ -29,7 +29,6 @@ constexpr Vec2 kPortraitSize{112, 112};
 constexpr Vec2 kRerecordSize{52, 52};
 constexpr Vec2 kCardSize{560, 690};
 constexpr Vec2 kCardOffset{-30, -90};
-constexpr Vec2 kCloseSize{70, 70};
 constexpr int kNameLimit = 20;  ///< code points a typed name may have
 
 // Panel groups of the switcher; the recording panel's index is the shop's contract.
@@ -58,32 +57,15 @@ texts::Translations InfoText() {
         "com a sua voz e ganhar moedas enquanto você joga."};
 }
 
-/// A plain button: straw background and a centred caption.
-Button& BuildCaptionButton(Engine& engine, GameObject& parent, const char* name, const UiBox& box,
-                           texts::Translations caption, float fontSize = 36) {
-    GameObject& object = MakeUi(engine, name, parent, box);
-    AddImage(object, "button", palette::kButton);
-    GameObject& label =
-        MakeUi(engine, "Caption", object, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-    AddText(label, "", fontSize, Text::Align::Center, palette::kPanel).bold = true;
-    if (!caption.en.empty()) texts::AddLocalized(label, std::move(caption));
-    return object.AddComponent<Button>();
-}
+constexpr float kCaptionSize = 36;
 
 /// An icon with a label to its right, e.g. a price badge.
 Text& BuildIconLabel(Engine& engine, GameObject& parent, const char* iconSprite, float fontSize) {
-    GameObject& icon =
-        MakeUi(engine, "Icon", parent, UiBox::Pinned({0, 0.5f}, {0, 0}, {fontSize, fontSize}));
-    Image& image = AddImage(icon, iconSprite);
-    image.raycastTarget = false;
-    image.preserveAspect = true;
-    GameObject& label =
-        MakeUi(engine, "Amount", parent,
-               {{0, 0}, {1, 1}, {0, 0.5f}, {fontSize + 10, 0}, {-fontSize - 10, 0}});
-    Text& text = AddText(label, "", fontSize, Text::Align::Left, palette::kAmount);
-    text.bold = true;
-    text.wrap = false;
-    return text;
+    AddPicture(engine, "Icon", parent, UiBox::Pinned({0, 0.5f}, {0, 0}, {fontSize, fontSize}),
+               iconSprite);
+    return AddFigure(engine, "Amount", parent,
+                     {{0, 0}, {1, 1}, {0, 0.5f}, {fontSize + 10, 0}, {-fontSize - 10, 0}}, fontSize,
+                     Text::Align::Left, palette::kAmount);
 }
 
 struct ShopParts {
@@ -95,8 +77,7 @@ struct ShopParts {
 void BuildCatalogue(MainSceneContext& scene, GameObject& select, AnimalPurchaseSystem& shop,
                     BaseAnimals& tablet) {
     Engine& engine = scene.engine;
-    GameObject& grid =
-        MakeUi(engine, "Catalogue", select, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    GameObject& grid = MakeUi(engine, "Catalogue", select, UiBox::Full());
     const auto& kinds = animal_catalogue::Kinds();
     shop.animals.clear();
     for (int i = 0; i < kVoiceAnimalTypeCount; ++i) {
@@ -111,11 +92,9 @@ void BuildCatalogue(MainSceneContext& scene, GameObject& select, AnimalPurchaseS
         WireClick(button, shop, &AnimalPurchaseSystem::ShowAnimal, i);
         WireClick(button, tablet, &BaseAnimals::SelectAnimal, i);
 
-        GameObject& portrait =
-            MakeUi(engine, "Portrait", cell, UiBox::Pinned({0.5f, 1}, {0, -12}, kPortraitSize));
-        Image& portraitImage = AddImage(portrait, sprite_names::kLock);
-        portraitImage.raycastTarget = false;
-        portraitImage.preserveAspect = true;
+        Image& portraitImage =
+            AddPicture(engine, "Portrait", cell, UiBox::Pinned({0.5f, 1}, {0, -12}, kPortraitSize),
+                       sprite_names::kLock);
 
         GameObject& caption =
             MakeUi(engine, "Caption", cell, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {-8, 44}});
@@ -157,12 +136,10 @@ void BuildNameInput(Engine& engine, GameObject& recordPanel, AnimalPurchaseSyste
     AddImage(box, "button", Color{1, 1, 1, 1});  // the same field as the trader's amount
     auto& field = box.AddComponent<InputField>();
     field.characterLimit = kNameLimit;
-    GameObject& shown =
-        MakeUi(engine, "Text", box, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-24, 0}});
+    GameObject& shown = MakeUi(engine, "Text", box, UiBox::Stretch({0, 0}, {-24, 0}));
     Text& text = AddText(shown, "", 34, Text::Align::Center, palette::kPanel);
     text.wrap = false;
-    GameObject& hint =
-        MakeUi(engine, "Placeholder", box, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-24, 0}});
+    GameObject& hint = MakeUi(engine, "Placeholder", box, UiBox::Stretch({0, 0}, {-24, 0}));
     Text& hintText = AddText(hint, "", 30, Text::Align::Center, Color{0.5f, 0.45f, 0.4f, 1});
     hintText.wrap = false;
     texts::AddLocalized(hint, NamePlaceholder());
@@ -177,18 +154,13 @@ void BuildCard(MainSceneContext& scene, GameObject& select, AnimalPurchaseSystem
         MakeUi(engine, "Card", select, UiBox::Pinned({1, 1}, kCardOffset, kCardSize));
     AddImage(card, "panel", palette::kBar).raycastTarget = false;
 
-    GameObject& icon = MakeUi(engine, "Icon", card, UiBox::Pinned({0.5f, 1}, {0, -10}, {190, 190}));
-    Image& iconImage = AddImage(icon, sprite_names::kLock);
-    iconImage.raycastTarget = false;
-    iconImage.preserveAspect = true;
-    shop.iconAnimal = &iconImage;
+    shop.iconAnimal = &AddPicture(
+        engine, "Icon", card, UiBox::Pinned({0.5f, 1}, {0, -10}, {190, 190}), sprite_names::kLock);
     shop.defaultAvatar = Art(engine, sprite_names::kLock);
 
-    GameObject& name = MakeUi(engine, "Name", card, UiBox::Pinned({0.5f, 1}, {0, -205}, {540, 60}));
-    Text& nameText = AddText(name, "", 46, Text::Align::Center, palette::kText);
-    nameText.bold = true;
-    nameText.wrap = false;
-    shop.textAnimalName = &nameText;
+    shop.textAnimalName =
+        &AddFigure(engine, "Name", card, UiBox::Pinned({0.5f, 1}, {0, -205}, {540, 60}), 46,
+                   Text::Align::Center);
 
     GameObject& description =
         MakeUi(engine, "Description", card, UiBox::Pinned({0.5f, 1}, {0, -285}, {520, 150}));
@@ -214,9 +186,10 @@ void BuildCard(MainSceneContext& scene, GameObject& select, AnimalPurchaseSystem
     texts::AddLocalized(*ownedLabel.Find("Amount"), OwnedCaption());
     shop.objectReward = &owned;
 
-    Button& buy = BuildCaptionButton(engine, card, "BuyButton",
-                                     UiBox::Pinned({0.5f, 0}, {0, 12}, {340, 96}), {}, 40);
-    shop.textBuy = buy.gameObject().Find("Caption")->GetComponent<Text>();
+    // The caption is the shop's to write.
+    Button& buy =
+        MakeButton(engine, "BuyButton", card, UiBox::Pinned({0.5f, 0}, {0, 12}, {340, 96}));
+    shop.textBuy = &AddCaption(engine, buy.gameObject(), UiBox::Full(), 40);
     WireClick(buy, shop, &AnimalPurchaseSystem::BuySelectedAnimal);
 }
 
@@ -230,33 +203,31 @@ ShopParts BuildPanel(MainSceneContext& scene, AnimalPurchaseSystem& shop, BaseAn
     AddText(title, "", 50).bold = true;
     texts::AddLocalized(title, ShopTitle());
 
-    GameObject& select =
-        MakeUi(engine, "Select", panel, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    GameObject& select = MakeUi(engine, "Select", panel, UiBox::Full());
     BuildCatalogue(scene, select, shop, tablet);
     BuildCard(scene, select, shop);
     GameObject& total =
         MakeUi(engine, "TotalIncome", select, UiBox::Pinned({0, 0}, {40, 40}, {600, 64}));
     shop.textTotalIncome = &BuildIconLabel(engine, total, sprite_names::kCoin, 52);
 
-    GameObject& info =
-        MakeUi(engine, "Info", panel, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-    GameObject& infoText =
-        MakeUi(engine, "Text", info, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 20}, {-200, -300}});
+    GameObject& info = MakeUi(engine, "Info", panel, UiBox::Full());
+    GameObject& infoText = MakeUi(engine, "Text", info, UiBox::Stretch({0, 20}, {-200, -300}));
     AddText(infoText, "", 40);
     texts::AddLocalized(infoText, InfoText());
     WireClick(
-        BuildCaptionButton(engine, info, "BackButton", UiBox::Pinned({0.5f, 0}, {0, 40}, {300, 96}),
-                           {"Back", "Назад", "Volver", "Voltar"}),
+        BuildCaptionButton(engine, "BackButton", info, UiBox::Pinned({0.5f, 0}, {0, 40}, {300, 96}),
+                           kCaptionSize, {"Back", "Назад", "Volver", "Voltar"}),
         switcher, &PanelSwitcher::ShowGroup, kGroupShop);
 
-    WireClick(
-        BuildCaptionButton(engine, panel, "InfoButton",
-                           UiBox::Pinned({1, 1}, {-106, -16}, kCloseSize), {"?", "?", "?", "?"}),
-        switcher, &PanelSwitcher::ShowGroup, kGroupInfo);
-    WireClick(
-        BuildCaptionButton(engine, panel, "CloseButton",
-                           UiBox::Pinned({1, 1}, {-16, -16}, kCloseSize), {"X", "X", "X", "X"}),
-        switcher, &PanelSwitcher::HideAll);
+    // Beside the close button, alike; closing puts every panel of the shop away.
+    WireClick(BuildCaptionButton(engine, "InfoButton", panel,
+                                 UiBox::Pinned({1, 1}, {-106, -16}, kCloseButtonSize), kCaptionSize,
+                                 {"?", "?", "?", "?"}),
+              switcher, &PanelSwitcher::ShowGroup, kGroupInfo);
+    WireClick(BuildCaptionButton(engine, "CloseButton", panel,
+                                 UiBox::Pinned({1, 1}, {-16, -16}, kCloseButtonSize), kCaptionSize,
+                                 {"X", "X", "X", "X"}),
+              switcher, &PanelSwitcher::HideAll);
     return {panel, select, info};
 }
 
@@ -264,12 +235,9 @@ ShopParts BuildPanel(MainSceneContext& scene, AnimalPurchaseSystem& shop, BaseAn
 void JoinRecordPanel(MainSceneContext& scene, GameObject& recordPanel, AnimalPurchaseSystem& shop,
                      BaseAnimals& tablet, PanelSwitcher& switcher, VoiceAnimalRecorder* recorder) {
     Engine& engine = scene.engine;
-    GameObject& picture =
-        MakeUi(engine, "AnimalPicture", recordPanel, UiBox::Pinned({0, 1}, {20, -10}, {100, 100}));
-    Image& image = AddImage(picture, sprite_names::Animal(0));
-    image.raycastTarget = false;
-    image.preserveAspect = true;
-    tablet.imgAnimal = &image;
+    tablet.imgAnimal =
+        &AddPicture(engine, "AnimalPicture", recordPanel,
+                    UiBox::Pinned({0, 1}, {20, -10}, {100, 100}), sprite_names::Animal(0));
     BuildNameInput(engine, recordPanel, shop);
     tablet.objectRecordAnimal = &recordPanel;
     if (GameObject* close = recordPanel.Find("CloseButton"))

@@ -29,8 +29,8 @@ constexpr float kRowsLeft = 420;
 constexpr float kRowsTop = -200;
 constexpr float kRowPitch = 126;
 constexpr Vec2 kRowSize{720, 110};
-constexpr Vec2 kCloseSize{70, 70};
 constexpr Vec2 kWorldTractorSize{2.6f, 2.0f};
+constexpr Color kBarFill{0.98f, 0.78f, 0.22f, 1};
 
 /// Five tractors, each a little stronger: more wheat per harvest and a shorter growth. The
 /// prices rise faster than the harvest, so that the last phases take days of play (see the
@@ -70,27 +70,9 @@ texts::Translations BuyCaption() {
     return {"Buy", "Купить", "Comprar", "Comprar"};
 }
 
-/// A horizontal bar: its background with a filled image over it; returns the fill.
+/// A horizontal bar in the tractor's gold, its fill inside the track's rim; returns the fill.
 Image& BuildBar(Engine& engine, GameObject& parent, const char* name, const UiBox& box) {
-    GameObject& bar = MakeUi(engine, name, parent, box);
-    AddImage(bar, "bar_bg").raycastTarget = false;
-    GameObject& fillObject =
-        MakeUi(engine, "Fill", bar, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8}});
-    Image& fill = AddImage(fillObject, "bar_fill", {0.98f, 0.78f, 0.22f, 1});
-    fill.raycastTarget = false;
-    fill.type = Image::Type::Filled;
-    fill.fillMethod = Image::FillMethod::Horizontal;
-    fill.fillAmount = 0;
-    return fill;
-}
-
-Text& BuildLabel(Engine& engine, GameObject& parent, const char* name, const UiBox& box,
-                 float fontSize, Text::Align align = Text::Align::Left) {
-    GameObject& object = MakeUi(engine, name, parent, box);
-    Text& text = AddText(object, "", fontSize, align, palette::kText);
-    text.bold = true;
-    text.wrap = false;
-    return text;
+    return farm::BuildBar(engine, name, parent, box, kBarFill, {-8, -8});
 }
 
 /// One branch row: caption, level, progress bar, price with its coin, buy button.
@@ -109,22 +91,16 @@ void BuildBranch(MainSceneContext& scene, GameObject& panel, TractorUpgradeSyste
 
     TractorUpgradeSystem::Upgrade* upgrade = tractor.UpgradeOfType(type);
     upgrade->levelText =
-        &BuildLabel(engine, row, "Level", UiBox::Pinned({0, 1}, {270, -8}, {126, 50}), 32);
+        &AddFigure(engine, "Level", row, UiBox::Pinned({0, 1}, {270, -8}, {126, 50}), 32);
     upgrade->fillImage = &BuildBar(engine, row, "Bar", UiBox::Pinned({0, 0}, {20, 14}, {370, 30}));
 
     GameObject& coin = MakeUi(engine, "Coin", row, UiBox::Pinned({0, 0.5f}, {404, 0}, {48, 48}));
     AddImage(coin, "coin").raycastTarget = false;
     upgrade->priceText =
-        &BuildLabel(engine, row, "Price", UiBox::Pinned({0, 0.5f}, {458, 0}, {100, 60}), 36);
+        &AddFigure(engine, "Price", row, UiBox::Pinned({0, 0.5f}, {458, 0}, {100, 60}), 36);
 
-    GameObject& buy =
-        MakeUi(engine, "BuyButton", row, UiBox::Pinned({1, 0.5f}, {-10, 0}, {150, 84}));
-    AddImage(buy, "button", palette::kButton);
-    GameObject& buyCaption =
-        MakeUi(engine, "Caption", buy, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-    AddText(buyCaption, "", 32, Text::Align::Center, palette::kPanel).bold = true;
-    texts::AddLocalized(buyCaption, BuyCaption());
-    Button& button = buy.AddComponent<Button>();
+    Button& button = BuildCaptionButton(
+        engine, "BuyButton", row, UiBox::Pinned({1, 0.5f}, {-10, 0}, {150, 84}), 32, BuyCaption());
     upgrade->button = &button;
     WireClick(button, tractor, operation);
 }
@@ -136,24 +112,21 @@ GameObject& BuildPanel(MainSceneContext& scene, TractorUpgradeSystem& tractor) {
                                UiBox::Pinned({0.5f, 0.5f}, {0, -40}, kPanelSize));
     AddImage(panel, "panel", palette::kPanel);
 
-    tractor.tractorNameText = &BuildLabel(engine, panel, "Name", UiBox::TopStrip(kTitleHeight, 14),
-                                          48, Text::Align::Center);
+    tractor.tractorNameText = &AddFigure(engine, "Name", panel, UiBox::TopStrip(kTitleHeight, 14),
+                                         48, Text::Align::Center);
     tractor.tractorFillImage = &BuildBar(engine, panel, "PhaseBar",
                                          UiBox::Pinned({0.5f, 1}, {0, kPhaseBarY}, kPhaseBarSize));
 
-    GameObject& picture =
-        MakeUi(engine, "Picture", panel, UiBox::Pinned({0, 0.5f}, kPicturePosition, kPictureSize));
-    Image& image = AddImage(picture, "tractor_1");
-    image.raycastTarget = false;
-    image.preserveAspect = true;
-    tractor.tractorImage = &image;
+    tractor.tractorImage =
+        &AddPicture(engine, "Picture", panel,
+                    UiBox::Pinned({0, 0.5f}, kPicturePosition, kPictureSize), "tractor_1");
 
     GameObject& bonus =
         MakeUi(engine, "WheatBonus", panel, UiBox::Pinned({0, 0.5f}, {90, -190}, {240, 80}));
     GameObject& icon = MakeUi(engine, "Icon", bonus, UiBox::Pinned({0, 0.5f}, {0, 0}, {72, 72}));
     AddImage(icon, "wheat").raycastTarget = false;
     tractor.wheatBonusText =
-        &BuildLabel(engine, bonus, "Amount", UiBox::Pinned({0, 0.5f}, {90, 0}, {150, 72}), 48);
+        &AddFigure(engine, "Amount", bonus, UiBox::Pinned({0, 0.5f}, {90, 0}, {150, 72}), 48);
 
     using T = TractorUpgradeSystem;
     BuildBranch(scene, panel, tractor, 0, "Motor", &T::UpgradeMotor);
@@ -161,15 +134,7 @@ GameObject& BuildPanel(MainSceneContext& scene, TractorUpgradeSystem& tractor) {
     BuildBranch(scene, panel, tractor, 2, "Gasoline", &T::UpgradeGasoline);
     BuildBranch(scene, panel, tractor, 3, "Radiator", &T::UpgradeRadiator);
 
-    GameObject& close =
-        MakeUi(engine, "CloseButton", panel, UiBox::Pinned({1, 1}, {-16, -16}, kCloseSize));
-    AddImage(close, "button", palette::kButton);
-    GameObject& cross =
-        MakeUi(engine, "Caption", close, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-    AddText(cross, "X", 40, Text::Align::Center, palette::kPanel).bold = true;
-    close.AddComponent<Button>().onClick.Add([target = Ref<GameObject>(&panel)] {
-        if (GameObject* p = target.get()) p->SetActive(false);
-    });
+    HideOnClick(BuildCloseButton(engine, panel), panel);
     return panel;
 }
 

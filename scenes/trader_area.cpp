@@ -34,7 +34,6 @@ constexpr Vec2 kFaceSize{250, 250};
 constexpr int kSegmentCount = 10;
 constexpr Vec2 kSegmentSize{40, 64};
 constexpr float kSegmentPitch = 48;
-constexpr Vec2 kCloseSize{70, 70};
 constexpr Color kSaleColor{0.86f, 0.18f, 0.16f, 1};
 
 Translations Title() {
@@ -77,40 +76,13 @@ void SetReplies(NegotiationDiscountSystem& n) {
                            "Pare, pare! Leve o meu melhor preço!"};
 }
 
-Text& BuildLabel(Engine& engine, GameObject& parent, const char* name, const UiBox& box,
-                 float fontSize, Text::Align align = Text::Align::Left,
-                 Color color = palette::kText) {
-    GameObject& object = MakeUi(engine, name, parent, box);
-    Text& text = AddText(object, "", fontSize, align, color);
-    text.bold = true;
-    text.wrap = false;
-    return text;
-}
-
-void AddCaption(Engine& engine, GameObject& parent, const UiBox& box, float fontSize,
-                Translations caption, Color color = palette::kPanel) {
-    GameObject& label = MakeUi(engine, "Caption", parent, box);
-    AddText(label, "", fontSize, Text::Align::Center, color).bold = true;
-    texts::AddLocalized(label, std::move(caption));
-}
-
-Button& BuildButton(Engine& engine, GameObject& parent, const char* name, const UiBox& box,
-                    Translations caption) {
-    GameObject& object = MakeUi(engine, name, parent, box);
-    AddImage(object, "button", palette::kButton);
-    AddCaption(engine, object, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, 34,
-               std::move(caption));
-    return object.AddComponent<Button>();
-}
-
 /// A "-N%" badge beside a price, shown while a discount is won.
 GameObject& BuildSaleMark(Engine& engine, GameObject& parent, const char* name, const UiBox& box,
                           NegotiationDiscountSystem& negotiation) {
     GameObject& mark = MakeUi(engine, name, parent, box);
     AddImage(mark, "button", kSaleColor).raycastTarget = false;
-    negotiation.discountTexts.push_back(&BuildLabel(engine, mark, "Percent",
-                                                    {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
-                                                    30, Text::Align::Center));
+    negotiation.discountTexts.push_back(
+        &AddFigure(engine, "Percent", mark, UiBox::Full(), 30, Text::Align::Center));
     return mark;
 }
 
@@ -121,34 +93,27 @@ void BuildHaggling(MainSceneContext& scene, GameObject& panel, NegotiationDiscou
     Image& background = AddImage(haggle, "button");
     GameObject& icon = MakeUi(engine, "Icon", haggle, UiBox::Pinned({0, 0.5f}, {14, 0}, {64, 64}));
     AddImage(icon, "mic").raycastTarget = false;
-    AddCaption(engine, haggle, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {36, 0}, {-90, 0}}, 34,
-               HaggleCaption(), palette::kText);
+    AddCaption(engine, haggle, UiBox::Stretch({36, 0}, {-90, 0}), 34, HaggleCaption(),
+               palette::kText);
     Button& button = haggle.AddComponent<Button>();
     WireClick(button, n, &NegotiationDiscountSystem::Record);
     n.negotiationButton = &button;
     n.negotiationButtonImage = &background;
-    n.negotiationStateText = &BuildLabel(engine, panel, "NegotiationState",
-                                         UiBox::Pinned({0, 1}, {740, -130}, {220, 60}), 36);
+    n.negotiationStateText = &AddFigure(engine, "NegotiationState", panel,
+                                        UiBox::Pinned({0, 1}, {740, -130}, {220, 60}), 36);
 
     const float width = kSegmentPitch * kSegmentCount;
     GameObject& meter =
         MakeUi(engine, "Meter", panel, UiBox::Pinned({0, 1}, {420, -230}, {width, kSegmentSize.y}));
-    for (int i = 0; i < kSegmentCount; ++i) {
-        const float x = kSegmentPitch * (static_cast<float>(i) + 0.5f);
-        GameObject& segment = MakeUi(engine, "Segment" + std::to_string(i), meter,
-                                     {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {x, 0}, kSegmentSize});
-        Image& image = AddImage(segment, "white");
-        image.raycastTarget = false;
-        n.meter.segments.push_back(&image);
-    }
+    AddMeterSegments(engine, meter, kSegmentCount, kSegmentSize, kSegmentPitch, n.meter.segments);
 
     GameObject& discount =
         MakeUi(engine, "Discount", panel, UiBox::Pinned({0, 1}, {940, -220}, {260, 90}));
     AddCaption(engine, discount, UiBox::Pinned({0.5f, 1}, {0, 0}, {260, 40}), 28, DiscountCaption(),
                palette::kText);
-    n.discountTexts.push_back(&BuildLabel(engine, discount, "Percent",
-                                          UiBox::Pinned({0.5f, 0}, {0, 0}, {260, 50}), 44,
-                                          Text::Align::Center, palette::kAmount));
+    n.discountTexts.push_back(&AddFigure(engine, "Percent", discount,
+                                         UiBox::Pinned({0.5f, 0}, {0, 0}, {260, 50}), 44,
+                                         Text::Align::Center, palette::kAmount));
 }
 
 void BuildTrade(MainSceneContext& scene, GameObject& panel, NegotiationDiscountSystem& n,
@@ -165,11 +130,9 @@ void BuildTrade(MainSceneContext& scene, GameObject& panel, NegotiationDiscountS
     AddImage(inputObject, "button", {1, 1, 1, 1});
     auto& input = inputObject.AddComponent<InputField>();
     input.characterLimit = 12;
-    GameObject& typed =
-        MakeUi(engine, "Text", inputObject, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-30, 0}});
-    Text& typedText = AddText(typed, "", 44, Text::Align::Center, palette::kPanel);
-    typedText.bold = true;
-    typedText.wrap = false;
+    Text& typedText = AddFigure(engine, "Text", inputObject, UiBox::Stretch({0, 0}, {-30, 0}), 44,
+                                Text::Align::Center, palette::kPanel);
+    GameObject& typed = typedText.gameObject();
     input.textComponent = &typedText;
     // A blinking caret after the typed figure while the field takes the typing.
     GameObject& caret = MakeUi(engine, "Caret", typed, UiBox::Pinned({0, 0.5f}, {0, 0}, {5, 52}));
@@ -179,8 +142,7 @@ void BuildTrade(MainSceneContext& scene, GameObject& panel, NegotiationDiscountS
     caret.AddComponent<PlaceAfterText>().label = &typedText;
     caret.GetComponent<PlaceAfterText>()->gap = 2;
     caret.AddComponent<InputCaret>().field = &input;
-    GameObject& hint = MakeUi(engine, "Placeholder", inputObject,
-                              {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-30, 0}});
+    GameObject& hint = MakeUi(engine, "Placeholder", inputObject, UiBox::Stretch({0, 0}, {-30, 0}));
     AddText(hint, "", 40, Text::Align::Center, {0.45f, 0.35f, 0.25f, 1});
     texts::AddLocalized(hint, AmountHint());
     input.placeholder = hint.GetComponent<Text>();
@@ -193,11 +155,12 @@ void BuildTrade(MainSceneContext& scene, GameObject& panel, NegotiationDiscountS
         AddImage(r, "panel", palette::kBar).raycastTarget = false;
         GameObject& coin = MakeUi(engine, "Coin", r, UiBox::Pinned({0, 0.5f}, {20, 0}, {60, 60}));
         AddImage(coin, "coin").raycastTarget = false;
-        priceText = &BuildLabel(engine, r, "Price", UiBox::Pinned({0, 0.5f}, {94, 0}, {230, 70}),
-                                46, Text::Align::Left, palette::kAmount);
+        priceText = &AddFigure(engine, "Price", r, UiBox::Pinned({0, 0.5f}, {94, 0}, {230, 70}), 46,
+                               Text::Align::Left, palette::kAmount);
         sale = &BuildSaleMark(engine, r, mark, UiBox::Pinned({0, 0.5f}, {330, 0}, {120, 64}), n);
-        Button& b = BuildButton(engine, r, "Button", UiBox::Pinned({1, 0.5f}, {-14, 0}, {240, 90}),
-                                std::move(label));
+        Button& b =
+            BuildCaptionButton(engine, "Button", r, UiBox::Pinned({1, 0.5f}, {-14, 0}, {240, 90}),
+                               34, std::move(label));
         WireClick(b, trade, op);
         n.disableWhileRecording.push_back(&b);
     };
@@ -223,11 +186,9 @@ GameObject& BuildPanel(MainSceneContext& scene, NegotiationDiscountSystem*& nego
     n.scaredSprite = Art(engine, sprite_names::kTraderScared);
     SetReplies(n);
 
-    GameObject& face = MakeUi(engine, "Face", panel, UiBox::Pinned({0, 1}, {70, -110}, kFaceSize));
-    Image& faceImage = AddImage(face, sprite_names::kTraderNeutral);
-    faceImage.raycastTarget = false;
-    faceImage.preserveAspect = true;
-    n.characterImage = &faceImage;
+    n.characterImage =
+        &AddPicture(engine, "Face", panel, UiBox::Pinned({0, 1}, {70, -110}, kFaceSize),
+                    sprite_names::kTraderNeutral);
     GameObject& reply =
         MakeUi(engine, "Reply", panel, UiBox::Pinned({0, 1}, {30, -390}, {360, 300}));
     Text& replyText = AddText(reply, "", 34, Text::Align::Center, palette::kText);
@@ -240,15 +201,7 @@ GameObject& BuildPanel(MainSceneContext& scene, NegotiationDiscountSystem*& nego
     BuildHaggling(scene, panel, n);
     BuildTrade(scene, panel, n, trade);
 
-    GameObject& close =
-        MakeUi(engine, "CloseButton", panel, UiBox::Pinned({1, 1}, {-16, -16}, kCloseSize));
-    AddImage(close, "button", palette::kButton);
-    GameObject& cross =
-        MakeUi(engine, "Caption", close, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-    AddText(cross, "X", 40, Text::Align::Center, palette::kPanel).bold = true;
-    close.AddComponent<Button>().onClick.Add([target = Ref<GameObject>(&panel)] {
-        if (GameObject* p = target.get()) p->SetActive(false);
-    });
+    HideOnClick(BuildCloseButton(engine, panel), panel);
     return panel;
 }
 

@@ -35,4 +35,87 @@ Text& AddText(GameObject& object, std::string text, float fontSize, Text::Align 
     return label;
 }
 
+Image& AddPicture(Engine& engine, std::string name, GameObject& parent, const UiBox& box,
+                  const std::string& spriteName, Color color) {
+    Image& image = AddImage(MakeUi(engine, std::move(name), parent, box), spriteName, color);
+    image.raycastTarget = false;
+    image.preserveAspect = true;
+    return image;
+}
+
+Text& AddFigure(Engine& engine, std::string name, GameObject& parent, const UiBox& box,
+                float fontSize, Text::Align alignment, Color color) {
+    Text& text =
+        AddText(MakeUi(engine, std::move(name), parent, box), "", fontSize, alignment, color);
+    text.bold = true;
+    text.wrap = false;
+    return text;
+}
+
+Button& MakeButton(Engine& engine, std::string name, GameObject& parent, const UiBox& box) {
+    GameObject& object = MakeUi(engine, std::move(name), parent, box);
+    AddImage(object, "button", palette::kButton);
+    return object.AddComponent<Button>();
+}
+
+Text& AddCaption(Engine& engine, GameObject& button, const UiBox& box, float fontSize,
+                 std::string text, Color color) {
+    Text& caption = AddText(MakeUi(engine, "Caption", button, box), std::move(text), fontSize,
+                            Text::Align::Center, color);
+    caption.bold = true;
+    return caption;
+}
+
+Text& AddCaption(Engine& engine, GameObject& button, const UiBox& box, float fontSize,
+                 texts::Translations caption, Color color) {
+    Text& text = AddCaption(engine, button, box, fontSize, std::string(), color);
+    texts::AddLocalized(text.gameObject(), std::move(caption));
+    return text;
+}
+
+Button& BuildCaptionButton(Engine& engine, std::string name, GameObject& parent, const UiBox& box,
+                           float fontSize, texts::Translations caption) {
+    Button& button = MakeButton(engine, std::move(name), parent, box);
+    AddCaption(engine, button.gameObject(), UiBox::Full(), fontSize, std::move(caption));
+    return button;
+}
+
+Button& BuildCloseButton(Engine& engine, GameObject& panel) {
+    Button& button = MakeButton(engine, "CloseButton", panel,
+                                UiBox::Pinned({1, 1}, {-16, -16}, kCloseButtonSize));
+    AddCaption(engine, button.gameObject(), UiBox::Full(), 40, "X");
+    return button;
+}
+
+void HideOnClick(Button& button, GameObject& panel) {
+    button.onClick.Add([target = Ref<GameObject>(&panel)] {
+        if (GameObject* p = target.get()) p->SetActive(false);
+    });
+}
+
+Image& BuildBar(Engine& engine, std::string name, GameObject& parent, const UiBox& box,
+                Color fillColor, Vec2 fillInset) {
+    GameObject& bar = MakeUi(engine, std::move(name), parent, box);
+    AddImage(bar, "bar_bg").raycastTarget = false;
+    Image& fill = AddImage(MakeUi(engine, "Fill", bar, UiBox::Stretch({0, 0}, fillInset)),
+                           "bar_fill", fillColor);
+    fill.raycastTarget = false;
+    fill.type = Image::Type::Filled;
+    fill.fillMethod = Image::FillMethod::Horizontal;
+    fill.fillAmount = 0;
+    return fill;
+}
+
+void AddMeterSegments(Engine& engine, GameObject& meter, int count, Vec2 segmentSize, float pitch,
+                      std::vector<Ref<Image>>& segments) {
+    for (int i = 0; i < count; ++i) {
+        const float x = pitch * (static_cast<float>(i) + 0.5f);
+        GameObject& segment = MakeUi(engine, "Segment" + std::to_string(i), meter,
+                                     {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {x, 0}, segmentSize});
+        Image& image = AddImage(segment, "white");
+        image.raycastTarget = false;
+        segments.push_back(&image);
+    }
+}
+
 }  // namespace farm

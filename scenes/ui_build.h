@@ -1,9 +1,12 @@
 #pragma once
-// Small helpers the area builders use to lay out UI elements and fetch sprites.
+// Small helpers the area builders use to lay out UI elements, fetch sprites and build the pieces
+// every panel repeats (straw buttons, the close button, bars and meters).
 #include <string>
+#include <vector>
 
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "scenes/texts.h"
 #include "ui/palette.h"
 
 namespace farm {
@@ -21,6 +24,12 @@ struct UiBox {
     static UiBox Pinned(Vec2 anchor, Vec2 position, Vec2 size) {
         return {anchor, anchor, anchor, position, size};
     }
+    /// Stretched over the whole parent.
+    static UiBox Full() { return Stretch({0, 0}, {0, 0}); }
+    /// Stretched over the parent, moved by `position` and grown by `sizeDelta` (negative: inset).
+    static UiBox Stretch(Vec2 position, Vec2 sizeDelta) {
+        return {{0, 0}, {1, 1}, {0.5f, 0.5f}, position, sizeDelta};
+    }
     /// A strip across the parent's top edge.
     static UiBox TopStrip(float height, float inset = 0) {
         return {{0, 1}, {1, 1}, {0.5f, 1}, {0, -inset}, {0, height}};
@@ -37,5 +46,41 @@ Image& AddImage(GameObject& object, const std::string& spriteName, Color color =
 /// A text label on `object`.
 Text& AddText(GameObject& object, std::string text, float fontSize,
               Text::Align alignment = Text::Align::Center, Color color = {});
+
+/// A picture that keeps its aspect and lets taps through to what lies under it.
+Image& AddPicture(Engine& engine, std::string name, GameObject& parent, const UiBox& box,
+                  const std::string& spriteName, Color color = {});
+/// A bold label on one line, for figures and names.
+Text& AddFigure(Engine& engine, std::string name, GameObject& parent, const UiBox& box,
+                float fontSize, Text::Align alignment = Text::Align::Left,
+                Color color = palette::kText);
+
+/// A straw button: the "button" frame in the button colour, taking taps.
+Button& MakeButton(Engine& engine, std::string name, GameObject& parent, const UiBox& box);
+/// A bold centred "Caption" on a button's face.
+Text& AddCaption(Engine& engine, GameObject& button, const UiBox& box, float fontSize,
+                 std::string text = {}, Color color = palette::kPanel);
+/// The same in the player's language.
+Text& AddCaption(Engine& engine, GameObject& button, const UiBox& box, float fontSize,
+                 texts::Translations caption, Color color = palette::kPanel);
+/// A straw button with its caption in the player's language across the whole face.
+Button& BuildCaptionButton(Engine& engine, std::string name, GameObject& parent, const UiBox& box,
+                           float fontSize, texts::Translations caption);
+
+/// The side of a panel's square close button, in its top-right corner.
+inline constexpr Vec2 kCloseButtonSize{70, 70};
+/// The panel's "CloseButton" with its cross; what a tap does is the caller's.
+Button& BuildCloseButton(Engine& engine, GameObject& panel);
+/// A tap on `button` hides `panel`.
+void HideOnClick(Button& button, GameObject& panel);
+
+/// A bar: its "bar_bg" track under a horizontal "Fill" inset by `fillInset`, empty; returns the
+/// fill.
+Image& BuildBar(Engine& engine, std::string name, GameObject& parent, const UiBox& box,
+                Color fillColor, Vec2 fillInset = {0, 0});
+/// A level meter's segments in a row across `meter`, left to right, lowest first; the meter
+/// lights them.
+void AddMeterSegments(Engine& engine, GameObject& meter, int count, Vec2 segmentSize, float pitch,
+                      std::vector<Ref<Image>>& segments);
 
 }  // namespace farm

@@ -21,7 +21,6 @@ constexpr Vec2 kButtonSize{250, 110};
 constexpr float kButtonPitch = 265;
 constexpr float kButtonY = 40;
 constexpr float kIconSize = 64;
-constexpr Vec2 kCloseSize{70, 70};
 
 texts::Translations Title() {
     return {"Record a voice", "Запиши голос", "Graba una voz", "Grave uma voz"};
@@ -39,22 +38,13 @@ texts::Translations ConfirmCaption() {
 /// A button with an icon on its left and a caption, on the panel's bottom row.
 Button& BuildButton(Engine& engine, GameObject& parent, const char* name, float x,
                     const char* iconSprite, texts::Translations caption) {
-    GameObject& object =
-        MakeUi(engine, name, parent, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, kButtonY}, kButtonSize});
-    AddImage(object, "button", palette::kButton);
-    Button& button = object.AddComponent<Button>();
-
-    GameObject& icon =
-        MakeUi(engine, "Icon", object, UiBox::Pinned({0, 0.5f}, {16, 0}, {kIconSize, kIconSize}));
-    Image& iconImage = AddImage(icon, iconSprite);
-    iconImage.raycastTarget = false;
-    iconImage.preserveAspect = true;
-
-    GameObject& label =
-        MakeUi(engine, "Caption", object,
-               {{0, 0}, {1, 1}, {0.5f, 0.5f}, {kIconSize / 2 + 8, 0}, {-kIconSize - 24, 0}});
-    AddText(label, "", 30, Text::Align::Center, palette::kPanel).bold = true;
-    texts::AddLocalized(label, std::move(caption));
+    Button& button =
+        MakeButton(engine, name, parent, UiBox::Pinned({0.5f, 0}, {x, kButtonY}, kButtonSize));
+    AddPicture(engine, "Icon", button.gameObject(),
+               UiBox::Pinned({0, 0.5f}, {16, 0}, {kIconSize, kIconSize}), iconSprite);
+    AddCaption(engine, button.gameObject(),
+               UiBox::Stretch({kIconSize / 2 + 8, 0}, {-kIconSize - 24, 0}), 30,
+               std::move(caption));
     return button;
 }
 
@@ -62,14 +52,7 @@ void BuildMeter(Engine& engine, GameObject& panel, VoiceRecordUI& ui) {
     GameObject& meter = MakeUi(
         engine, "Meter", panel,
         UiBox::Pinned({0.5f, 0.5f}, {0, kMeterY}, {kSegmentPitch * kSegmentCount, kSegmentSize.y}));
-    for (int i = 0; i < kSegmentCount; ++i) {
-        const float x = kSegmentPitch * (static_cast<float>(i) + 0.5f);
-        GameObject& segment = MakeUi(engine, "Segment" + std::to_string(i), meter,
-                                     {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {x, 0}, kSegmentSize});
-        Image& image = AddImage(segment, "white");
-        image.raycastTarget = false;
-        ui.segments.push_back(&image);
-    }
+    AddMeterSegments(engine, meter, kSegmentCount, kSegmentSize, kSegmentPitch, ui.segments);
 }
 
 }  // namespace
@@ -103,25 +86,16 @@ void BuildVoiceArea(MainSceneContext& scene) {
         BuildButton(engine, panel, "RecordButton", -kButtonPitch, "mic", RecordCaption());
     Button& preview = BuildButton(engine, panel, "PreviewButton", 0, "play", ListenCaption());
     // Spans the panel so that its button lines up with the others.
-    GameObject& agree =
-        MakeUi(engine, "objectAgree", panel, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    GameObject& agree = MakeUi(engine, "objectAgree", panel, UiBox::Full());
     Button& confirm =
         BuildButton(engine, agree, "ConfirmButton", kButtonPitch, "check", ConfirmCaption());
     ui.disableWhileRecording = {&record, &preview};
     recorder.objectAgree = &agree;
 
     // Closing drops an unconfirmed recording, as leaving the recording session should.
-    GameObject& close =
-        MakeUi(engine, "CloseButton", panel, UiBox::Pinned({1, 1}, {-16, -16}, kCloseSize));
-    AddImage(close, "button", palette::kButton);
-    GameObject& cross =
-        MakeUi(engine, "Caption", close, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-    AddText(cross, "X", 40, Text::Align::Center, palette::kPanel).bold = true;
-    Button& closeButton = close.AddComponent<Button>();
+    Button& closeButton = BuildCloseButton(engine, panel);
     WireClick(closeButton, recorder, &VoiceAnimalRecorder::CancelOverwriteSession);
-    closeButton.onClick.Add([target = Ref<GameObject>(&panel)] {
-        if (GameObject* p = target.get()) p->SetActive(false);
-    });
+    HideOnClick(closeButton, panel);
 
     WireClick(record, recorder, &VoiceAnimalRecorder::Record);
     WireClick(preview, recorder, &VoiceAnimalRecorder::PlayPreview);
