@@ -156,12 +156,9 @@ void BuildInteractUi(MainSceneContext& scene, PlayerInteract2D& interact) {
     GameObject& prompt =
         MakeUi(engine, "InteractPrompt", canvas, UiBox::Pinned({1, 0}, {-300, 110}, {560, 120}));
     AddImage(prompt, "panel", palette::kPanel).raycastTarget = false;
-    GameObject& icon = MakeUi(engine, "Icon", prompt, UiBox::Pinned({0, 0.5f}, {16, 0}, {96, 96}));
-    Image& iconImage = AddImage(icon, "white");
-    iconImage.raycastTarget = false;
-    iconImage.preserveAspect = true;
-    GameObject& label =
-        MakeUi(engine, "Label", prompt, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {56, 0}, {-136, 0}});
+    Image& iconImage =
+        AddPicture(engine, "Icon", prompt, UiBox::Pinned({0, 0.5f}, {16, 0}, {96, 96}), "white");
+    GameObject& label = MakeUi(engine, "Label", prompt, UiBox::Stretch({56, 0}, {-136, 0}));
     Text& text = AddText(label, "", 40, Text::Align::Left, palette::kText);
     text.bold = true;
     interact.promptRoot = &prompt;

@@ -43,8 +43,7 @@ void WireSaleText(Engine& engine, WheatTradeSystem& trade) {
     if (!row) return;
     // The template waits in a hidden holder the row's size, so that its clones, made in the row
     // itself, are the only "SaleText" there.
-    GameObject& templates =
-        MakeUi(engine, "SaleTemplates", *row, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    GameObject& templates = MakeUi(engine, "SaleTemplates", *row, UiBox::Full());
     templates.SetActive(false);
     GameObject& text =
         MakeUi(engine, "SaleText", templates, UiBox::Pinned({1, 0.5f}, kSaleTextAt, kSaleTextBox));

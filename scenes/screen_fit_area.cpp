@@ -175,8 +175,7 @@ void BuildScreenFit(MainSceneContext& scene) {
     placer.Place("Canvas/MicrophoneNotice/AskingBanner",
                  {{0, 0}, {1, 0}, {0.5f, 0}, {0, kTipBottom}, {-40, kTipHeight}});
     placer.Place("Canvas/AnimalShopPanel", UiBox::Pinned({0.5f, 0.5f}, {0, 0}, kShopSize));
-    placer.Place("Canvas/AnimalShopPanel/Select/Catalogue",
-                 {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-12, 0}, {0, 0}});
+    placer.Place("Canvas/AnimalShopPanel/Select/Catalogue", UiBox::Stretch({-12, 0}, {0, 0}));
     placer.Pin("Canvas/AnimalShopPanel/Select/TotalIncome", {0, 1}, {40, kShopIncomeTop});
     placer.Place("Canvas/AnimalShopPanel/Select/Card",
                  UiBox::Pinned({0.5f, 1}, {0, kShopCardTop}, kShopCardSize));

@@ -39,11 +39,8 @@ SettingsButton BuildButton(Engine& engine, GameObject& panel, const char* name, 
     AddImage(object, "button", palette::kButton);
     Button& button = object.AddComponent<Button>();
 
-    GameObject& iconObject =
-        MakeUi(engine, "Icon", object, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, -16}});
-    Image& icon = AddImage(iconObject, iconSprite);
-    icon.raycastTarget = false;
-    icon.preserveAspect = true;
+    Image& icon =
+        AddPicture(engine, "Icon", object, UiBox::Stretch({0, 0}, {-16, -16}), iconSprite);
 
     GameObject& captionObject =
         MakeUi(engine, "Caption", object,

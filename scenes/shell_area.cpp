@@ -76,13 +76,10 @@ GameObject& BuildFace(MainSceneContext& scene, GameObject& check, ErrorUI& statu
     AddText(title, "", 46).bold = true;
     texts::AddLocalized(title, std::move(message));
     if (withOk) {
-        GameObject& ok = MakeUi(engine, "OkButton", face,
+        Button& ok = MakeButton(engine, "OkButton", face,
                                 UiBox::Pinned({0.5f, 0}, {0, kOkBottom + kOkSize.y / 2}, kOkSize));
-        AddImage(ok, "button", palette::kButton);
-        GameObject& caption =
-            MakeUi(engine, "Caption", ok, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-        AddText(caption, "OK", 40, Text::Align::Center, palette::kPanel).bold = true;
-        WireClick(ok.AddComponent<Button>(), status, &ErrorUI::HideCheckAndReset);
+        AddCaption(engine, ok.gameObject(), UiBox::Full(), 40, "OK");
+        WireClick(ok, status, &ErrorUI::HideCheckAndReset);
     }
     return face;
 }
@@ -90,11 +87,9 @@ GameObject& BuildFace(MainSceneContext& scene, GameObject& check, ErrorUI& statu
 void BuildStatusOverlay(MainSceneContext& scene) {
     Engine& engine = scene.engine;
     // The component stays on an active object: the overlay's root is hidden most of the time.
-    GameObject& holder =
-        MakeUi(engine, "Status", *scene.canvas, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    GameObject& holder = MakeUi(engine, "Status", *scene.canvas, UiBox::Full());
     auto& status = holder.AddComponent<ErrorUI>();
-    GameObject& check =
-        MakeUi(engine, "Check", holder, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    GameObject& check = MakeUi(engine, "Check", holder, UiBox::Full());
     AddImage(check, "white", Color{0, 0, 0, 0.6f});  // dims and blocks the game beneath
     status.objectCheck = &check;
     status.objectLoading = &BuildFace(scene, check, status, "Loading",
@@ -104,11 +99,8 @@ void BuildStatusOverlay(MainSceneContext& scene) {
         {"Something went wrong", "Что-то пошло не так", "Algo salió mal", "Algo deu errado"}, true,
         /*messageBelow=*/true);
     GameObject& message = MakeUi(engine, "Message", error,
-                                 {{0, 0},
-                                  {1, 1},
-                                  {0.5f, 0.5f},
-                                  {0, (kMessageBottom - kMessageTop) / 2},
-                                  {-60, -(kMessageTop + kMessageBottom)}});
+                                 UiBox::Stretch({0, (kMessageBottom - kMessageTop) / 2},
+                                                {-60, -(kMessageTop + kMessageBottom)}));
     status.textError = &AddText(message, "", 34);
     status.objectError = &error;
     status.objectCongratulation =
@@ -134,8 +126,7 @@ void BuildTipLine(MainSceneContext& scene) {
     // On an opaque strip: the grass under it is too busy to read white text on.
     AddImage(tip, "panel", palette::kPanel).raycastTarget = false;
     auto& fit = tip.AddComponent<FitToText>();
-    GameObject& text =
-        MakeUi(engine, "Text", tip, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, fit.padding * -2.0f});
+    GameObject& text = MakeUi(engine, "Text", tip, UiBox::Stretch({}, fit.padding * -2.0f));
     // Wraps onto more lines where the space is narrow.
     Text& label = AddText(text, "", 30, Text::Align::Center, palette::kText);
     label.wrap = true;

@@ -190,8 +190,7 @@ void BuildCameraFollow(MainSceneContext& scene, GameObject& world) {
 // held on the ground always work.
 void BuildJoystick(MainSceneContext& scene) {
     Engine& engine = scene.engine;
-    GameObject& holder =
-        MakeUi(engine, "TouchControls", *scene.canvas, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}});
+    GameObject& holder = MakeUi(engine, "TouchControls", *scene.canvas, UiBox::Full());
     GameObject& pad =
         MakeUi(engine, "Joystick", holder, UiBox::Pinned({0, 0}, {70, 70}, {300, 300}));
     AddImage(pad, "joystick_base");

@@ -30,7 +30,7 @@ void BuildWalkHint(MainSceneContext& scene) {
         MakeUi(engine, "WalkHint", *tutorialRoot,
                {{0, 0}, {1, 0}, {0.5f, 0}, {0, kHintBottom}, {-2 * kHintMargin, kHintHeight}});
     AddImage(box, "panel", kHintColor).raycastTarget = false;  // taps go to the farm below
-    GameObject& line = MakeUi(engine, "Text", box, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-40, -10}});
+    GameObject& line = MakeUi(engine, "Text", box, UiBox::Stretch({}, {-40, -10}));
     Text& text = AddText(line, "", 36, Text::Align::Center, palette::kAmount);
     text.bold = true;
 

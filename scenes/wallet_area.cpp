@@ -34,11 +34,7 @@ Button& BuildRewardButton(Engine& engine, Text& counter) {
         MakeUi(engine, "RewardButton", counter.gameObject(),
                {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kLabelSize.x - kRewardSize.x, 0}, kRewardSize});
     AddImage(object, "button", palette::kButton);
-    GameObject& icon =
-        MakeUi(engine, "Icon", object, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-16, -16}});
-    Image& play = AddImage(icon, "play");
-    play.raycastTarget = false;
-    play.preserveAspect = true;
+    AddPicture(engine, "Icon", object, UiBox::Stretch({}, {-16, -16}), "play");
     GameObject& plus = MakeUi(engine, "Plus", object, UiBox::Pinned({1, 1}, {6, 6}, {36, 36}));
     Text& sign = AddText(plus, "+", 40, Text::Align::Center, palette::kAmount);
     sign.bold = true;
