@@ -16,8 +16,14 @@
 #include <vector>
 
 #include "platform/event.h"
+#include "platform/handle.h"
 
 namespace farm {
+
+class Button;
+class GameObject;
+class Image;
+class Text;
 
 // --- the service family: dependency check and app options ---
 
@@ -166,6 +172,18 @@ class ConsentSdk {
 /// `answered` once. Empty: the game draws no form.
 struct ConsentFormLook {
     std::function<void(std::function<void(bool accepted)> answered)> present;
+};
+
+/// How the game draws a rewarded video, kept in the registry by the scene: an ad SDK without a
+/// screen of its own hands `build` the video's full-screen root and its title (in the device's
+/// language); the look fills the root and returns what the SDK drives. Empty: no video can show.
+struct RewardedVideoLook {
+    struct Parts {
+        Ref<Text> countdown;  ///< the seconds left
+        Ref<Image> bar;       ///< filled as the video plays
+        Ref<Button> close;    ///< the player's close control
+    };
+    std::function<Parts(GameObject& root, const std::string& title)> build;
 };
 
 // --- ad mediation (rewarded videos) ---

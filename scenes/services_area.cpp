@@ -1,6 +1,7 @@
 #include "platform/ui.h"
 #include "scenes/areas.h"
 #include "scenes/consent_form.h"
+#include "scenes/rewarded_video_look.h"
 #include "services/gdpr_script.h"
 #include "services/push_notifications.h"
 #include "tutorial/universal_tutorial_2d.h"
@@ -42,6 +43,7 @@ void BuildServicesArea(MainSceneContext& scene) {
     GDPRScript& gdpr = services.AddComponent<GDPRScript>();
     InstallConsentFormLook(scene.engine);
     HoldTutorialTextForConsent(scene.engine, gdpr);
+    InstallRewardedVideoLook(scene.engine);
 }
 
 }  // namespace farm

@@ -27,15 +27,21 @@ RewardedVideoOverlay* LocalAds::overlay() const {
 
 void LocalAds::ShowRewardedVideo() {
     const LocalAdsOptions& ads = host_.options().ads;
-    if (!initialized_ || ads.showFails || overlay()) {
-        AdError error{509, !initialized_ ? "the SDK is not initialised"
-                           : overlay()   ? "a video is already showing"
-                                         : "no fill (show failure switched on)"};
+    const RewardedVideoLook& look = host_.engine().Get<RewardedVideoLook>();
+    const char* refusal = !initialized_   ? "the SDK is not initialised"
+                          : overlay()     ? "a video is already showing"
+                          : !look.build   ? "the game draws no rewarded video"
+                          : ads.showFails ? "no fill (show failure switched on)"
+                                          : nullptr;
+    if (refusal) {
+        if (!look.build)
+            host_.engine().log().Warning("[LocalAds] The game draws no rewarded video.");
+        AdError error{509, refusal};
         host_.Post([this, error] { video_.showFailed.Raise(error); });
         return;
     }
     RewardedVideoOverlay& shown = RewardedVideoOverlay::Create(
-        host_.engine(), *this, ads.videoSeconds, ads.closeEarly ? ads.closeEarlyAfter : -1);
+        host_.engine(), *this, look, ads.videoSeconds, ads.closeEarly ? ads.closeEarlyAfter : -1);
     shown.SetPaused(paused_);
     overlay_ = &shown;
     host_.Post([this] { video_.opened.Raise(); });

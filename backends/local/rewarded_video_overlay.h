@@ -1,7 +1,7 @@
 #pragma once
-// The full-screen screen of a desktop rewarded video: a dark backdrop that takes every tap, the
-// seconds left and a close button. The countdown runs on unscaled frame time and stops while the
-// app is paused.
+// The full-screen screen of a desktop rewarded video: a canvas above everything that the game's
+// look (RewardedVideoLook) fills with a backdrop taking every tap, the seconds left, a bar and a
+// close button. The countdown runs on unscaled frame time and stops while the app is paused.
 #include <string>
 
 #include "platform/engine.h"
@@ -10,6 +10,7 @@
 namespace farm {
 
 class LocalAds;
+struct RewardedVideoLook;
 
 class RewardedVideoOverlay : public Component {
   public:
@@ -17,10 +18,12 @@ class RewardedVideoOverlay : public Component {
     /// Object path of the close button, for scenarios: "RewardedVideo/CloseButton".
     static constexpr const char* kObjectName = "RewardedVideo";
 
-    /// Builds the overlay's objects (a canvas above everything) and starts the countdown.
     /// The overlay's title in a device language (en, ru, es, pt; others read English).
     static std::string TitleFor(const std::string& language);
-    static RewardedVideoOverlay& Create(Engine& engine, LocalAds& ads, float seconds,
+    /// Builds the overlay (its canvas, then what `look` puts on it) and starts the countdown;
+    /// `look` has a `build`.
+    static RewardedVideoOverlay& Create(Engine& engine, LocalAds& ads,
+                                        const RewardedVideoLook& look, float seconds,
                                         float closeEarlyAfter);
 
     void Update() override;

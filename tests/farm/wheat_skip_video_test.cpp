@@ -3,6 +3,7 @@
 #include "backends/local/local_services.h"
 #include "platform/ui.h"
 #include "plots_fixture.h"
+#include "scenes/rewarded_video_look.h"
 #include "services/ad_mediator.h"
 
 namespace farm::test {
@@ -17,6 +18,7 @@ class WheatSkipVideoTest : public PlotsTest {
             LocalServicesOptions options;
             options.ads = ads;
             InstallLocalServices(engine(), options);
+            InstallRewardedVideoLook(engine());
             engine().CreateObject("AdMediator").AddComponent<AdMediator>();
             Frames(2);
         };

@@ -2,6 +2,7 @@
 #include "backends/local/local_ads.h"
 #include "backends/local/rewarded_video_overlay.h"
 #include "platform/ui.h"
+#include "scenes/rewarded_video_look.h"
 #include "services_fixture.h"
 
 namespace farm::test {
@@ -10,8 +11,9 @@ namespace {
 class AdMediatorTest : public ServicesTest {
   protected:
     /// The services and an AdMediator as the start scene has them, the SDKs started.
-    AdMediator& LaunchAds(LocalServicesOptions options = {}) {
+    AdMediator& LaunchAds(LocalServicesOptions options = {}, bool withLook = true) {
         Launch(options, 1);
+        if (withLook) InstallRewardedVideoLook(engine());
         AdMediator& ads = engine().CreateObject("AdMediator").AddComponent<AdMediator>();
         Frames(4);
         return ads;
@@ -62,6 +64,34 @@ TEST_F(AdMediatorTest, ClosingBeforeTheEndFailsWithoutReward) {
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(engine().Find("RewardedVideo"), nullptr);
     EXPECT_FALSE(engine().prefs().HasKey("la_once_progress_ad_reward"));
+}
+
+TEST_F(AdMediatorTest, WithoutTheGamesLookNoVideoShowsAndTheShowFails) {
+    LaunchAds({}, /*withLook=*/false);
+    Show();
+    Frames(2);
+    EXPECT_EQ(engine().Find("RewardedVideo"), nullptr);
+    EXPECT_EQ(rewarded, 0);
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(Count(LogLevel::Warning, "[LocalAds] The game draws no rewarded video."), 1);
+    Frames(360);  // as long as a video would have run: still nothing paid
+    EXPECT_EQ(rewarded, 0);
+    EXPECT_EQ(failed, 1);
+}
+
+TEST_F(AdMediatorTest, TheVideoShowsTheGamesLookAndCountsDownOnIt) {
+    LaunchAds();
+    Show();
+    GameObject* countdown = engine().Find("RewardedVideo/Countdown");
+    GameObject* fill = engine().Find("RewardedVideo/Bar/Fill");
+    ASSERT_NE(countdown, nullptr);
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(countdown->GetComponent<Text>()->text, "5");
+    EXPECT_FLOAT_EQ(fill->GetComponent<Image>()->fillAmount, 0);
+    Frames(150);  // half way
+    EXPECT_EQ(countdown->GetComponent<Text>()->text, "3");
+    EXPECT_NEAR(fill->GetComponent<Image>()->fillAmount, 0.5f, 0.02f);
+    EXPECT_EQ(rewarded + failed, 0);
 }
 
 struct Switch {
