@@ -88,13 +88,10 @@ Button& BuildButton(Engine& engine, GameObject& parent, const char* name, const 
 
 BarnPanel BuildBarnPanel(MainSceneContext& scene, BarnUpgradeSystem& barn) {
     Engine& engine = scene.engine;
-    GameObject& panel =
-        MakeUi(engine, "BarnPanel", *scene.canvas, UiBox::Pinned({0.5f, 0.5f}, {0, 0}, kPanelSize));
-    AddImage(panel, "panel", palette::kPanel);
+    GameObject& panel = MakePanel(engine, "BarnPanel", *scene.canvas,
+                                  UiBox::Pinned({0.5f, 0.5f}, {0, 0}, kPanelSize));
 
-    GameObject& title = MakeUi(engine, "Title", panel, UiBox::TopStrip(kTitleHeight, 10));
-    AddText(title, "", 50).bold = true;
-    texts::AddLocalized(title, Title());
+    AddTitle(engine, panel, kTitleHeight, 10, 50, Title());
 
     barn.imgBarn =
         &AddPicture(engine, "BarnPicture", panel,

@@ -259,14 +259,11 @@ void PlugPlotStages(MainSceneContext& scene, WheatPlotsSystem& plots, int index)
 
 void BuildTimerPanel(MainSceneContext& scene, WheatPlotsSystem& plots) {
     Engine& engine = scene.engine;
-    GameObject& panel = MakeUi(engine, "WheatTimerPanel", *scene.canvas,
-                               UiBox::Pinned({0.5f, 0.5f}, {0, -40}, kPanelSize));
-    AddImage(panel, "panel", palette::kPanel);
+    GameObject& panel = MakePanel(engine, "WheatTimerPanel", *scene.canvas,
+                                  UiBox::Pinned({0.5f, 0.5f}, {0, -40}, kPanelSize));
     plots.wheatTimer = &panel;
 
-    GameObject& title = MakeUi(engine, "Title", panel, UiBox::TopStrip(kTitleHeight, 10));
-    AddText(title, "", 44).bold = true;
-    texts::AddLocalized(title, TimerTitle());
+    AddTitle(engine, panel, kTitleHeight, 10, 44, TimerTitle());
 
     GameObject& picture =
         MakeUi(engine, "Picture", panel, UiBox::Pinned({0.5f, 0.5f}, {-200, 130}, kPictureSize));

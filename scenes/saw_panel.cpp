@@ -72,13 +72,10 @@ void BuildGoldSawBox(Engine& engine, GameObject& panel, SawMiniGame& game) {
 
 SawPanel BuildSawPanel(MainSceneContext& scene) {
     Engine& engine = scene.engine;
-    GameObject& panel =
-        MakeUi(engine, "SawPanel", *scene.canvas, UiBox::Pinned({0.5f, 0.5f}, {0, 0}, kPanelSize));
-    AddImage(panel, "panel", palette::kPanel);
+    GameObject& panel = MakePanel(engine, "SawPanel", *scene.canvas,
+                                  UiBox::Pinned({0.5f, 0.5f}, {0, 0}, kPanelSize));
 
-    GameObject& title = MakeUi(engine, "Title", panel, UiBox::TopStrip(kTitleHeight, 10));
-    AddText(title, "", 46).bold = true;
-    texts::AddLocalized(title, Title());
+    AddTitle(engine, panel, kTitleHeight, 10, 46, Title());
 
     GameObject& plank =
         MakeUi(engine, "Plank", panel, UiBox::Pinned({0.5f, 0.5f}, kPlankPosition, kPlankSize));

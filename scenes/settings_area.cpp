@@ -71,13 +71,10 @@ void BuildSettingsArea(MainSceneContext& scene) {
     tune.duckedVolume = kTuneUnderVoices;
     GameObject& sfx = engine.CreateObject("Sfx", &audio);
 
-    GameObject& panel = MakeUi(engine, "SettingsPanel", *scene.canvas,
-                               UiBox::Pinned({1, 1}, kPanelOffset, kPanelSize));
-    AddImage(panel, "panel", palette::kPanel);
+    GameObject& panel = MakePanel(engine, "SettingsPanel", *scene.canvas,
+                                  UiBox::Pinned({1, 1}, kPanelOffset, kPanelSize));
 
-    GameObject& title = MakeUi(engine, "Title", panel, UiBox::TopStrip(kTitleHeight, 2));
-    AddText(title, "", 26).bold = true;
-    texts::AddLocalized(title, texts::SettingsTitle());
+    AddTitle(engine, panel, kTitleHeight, 2, 26, texts::SettingsTitle());
 
     SettingsButton musicButton =
         BuildButton(engine, panel, "MusicButton", 0, "music_on", texts::MusicCaption());

@@ -66,9 +66,8 @@ GameObject& BuildFace(MainSceneContext& scene, GameObject& check, ErrorUI& statu
                       texts::Translations message, bool withOk, bool messageBelow = false) {
     Engine& engine = scene.engine;
     GameObject& face =
-        MakeUi(engine, name, check,
-               UiBox::Pinned({0.5f, 0.5f}, {0, 0}, messageBelow ? kErrorFaceSize : kFaceSize));
-    AddImage(face, "panel", palette::kPanel);
+        MakePanel(engine, name, check,
+                  UiBox::Pinned({0.5f, 0.5f}, {0, 0}, messageBelow ? kErrorFaceSize : kFaceSize));
     const UiBox titleBox =
         messageBelow ? UiBox{{0, 1}, {1, 1}, {0.5f, 1}, {0, -kTitleTop}, {-40, kTitleHeight}}
                      : UiBox{{0, 0.5f}, {1, 1}, {0.5f, 1}, {0, -20}, {-40, -40}};

@@ -196,12 +196,9 @@ void BuildCard(MainSceneContext& scene, GameObject& select, AnimalPurchaseSystem
 ShopParts BuildPanel(MainSceneContext& scene, AnimalPurchaseSystem& shop, BaseAnimals& tablet,
                      PanelSwitcher& switcher) {
     Engine& engine = scene.engine;
-    GameObject& panel = MakeUi(engine, "AnimalShopPanel", *scene.canvas,
-                               UiBox::Pinned({0.5f, 0.5f}, kPanelOffset, kPanelSize));
-    AddImage(panel, "panel", palette::kPanel);
-    GameObject& title = MakeUi(engine, "Title", panel, UiBox::TopStrip(kTitleHeight, 10));
-    AddText(title, "", 50).bold = true;
-    texts::AddLocalized(title, ShopTitle());
+    GameObject& panel = MakePanel(engine, "AnimalShopPanel", *scene.canvas,
+                                  UiBox::Pinned({0.5f, 0.5f}, kPanelOffset, kPanelSize));
+    AddTitle(engine, panel, kTitleHeight, 10, 50, ShopTitle());
 
     GameObject& select = MakeUi(engine, "Select", panel, UiBox::Full());
     BuildCatalogue(scene, select, shop, tablet);

@@ -108,9 +108,8 @@ void BuildBranch(MainSceneContext& scene, GameObject& panel, TractorUpgradeSyste
 /// The panel, hidden until the player opens it.
 GameObject& BuildPanel(MainSceneContext& scene, TractorUpgradeSystem& tractor) {
     Engine& engine = scene.engine;
-    GameObject& panel = MakeUi(engine, "TractorPanel", *scene.canvas,
-                               UiBox::Pinned({0.5f, 0.5f}, {0, -40}, kPanelSize));
-    AddImage(panel, "panel", palette::kPanel);
+    GameObject& panel = MakePanel(engine, "TractorPanel", *scene.canvas,
+                                  UiBox::Pinned({0.5f, 0.5f}, {0, -40}, kPanelSize));
 
     tractor.tractorNameText = &AddFigure(engine, "Name", panel, UiBox::TopStrip(kTitleHeight, 14),
                                          48, Text::Align::Center);

@@ -172,12 +172,9 @@ void BuildTrade(MainSceneContext& scene, GameObject& panel, NegotiationDiscountS
 
 GameObject& BuildPanel(MainSceneContext& scene, NegotiationDiscountSystem*& negotiation) {
     Engine& engine = scene.engine;
-    GameObject& panel = MakeUi(engine, "TraderPanel", *scene.canvas,
-                               UiBox::Pinned({0.5f, 0.5f}, {0, -40}, kPanelSize));
-    AddImage(panel, "panel", palette::kPanel);
-    GameObject& title = MakeUi(engine, "Title", panel, UiBox::TopStrip(kTitleHeight, 12));
-    AddText(title, "", 46).bold = true;
-    texts::AddLocalized(title, Title());
+    GameObject& panel = MakePanel(engine, "TraderPanel", *scene.canvas,
+                                  UiBox::Pinned({0.5f, 0.5f}, {0, -40}, kPanelSize));
+    AddTitle(engine, panel, kTitleHeight, 12, 46, Title());
 
     auto& n = panel.AddComponent<NegotiationDiscountSystem>();
     negotiation = &n;

@@ -35,6 +35,21 @@ Text& AddText(GameObject& object, std::string text, float fontSize, Text::Align 
     return label;
 }
 
+GameObject& MakePanel(Engine& engine, std::string name, GameObject& parent, const UiBox& box) {
+    GameObject& panel = MakeUi(engine, std::move(name), parent, box);
+    AddImage(panel, "panel", palette::kPanel);
+    return panel;
+}
+
+Text& AddTitle(Engine& engine, GameObject& panel, float height, float inset, float fontSize,
+               texts::Translations title) {
+    GameObject& object = MakeUi(engine, "Title", panel, UiBox::TopStrip(height, inset));
+    Text& text = AddText(object, "", fontSize);
+    text.bold = true;
+    texts::AddLocalized(object, std::move(title));
+    return text;
+}
+
 Image& AddPicture(Engine& engine, std::string name, GameObject& parent, const UiBox& box,
                   const std::string& spriteName, Color color) {
     Image& image = AddImage(MakeUi(engine, std::move(name), parent, box), spriteName, color);

@@ -47,6 +47,12 @@ Image& AddImage(GameObject& object, const std::string& spriteName, Color color =
 Text& AddText(GameObject& object, std::string text, float fontSize,
               Text::Align alignment = Text::Align::Center, Color color = {});
 
+/// A wooden panel: the "panel" frame in the panel colour.
+GameObject& MakePanel(Engine& engine, std::string name, GameObject& parent, const UiBox& box);
+/// A panel's bold "Title" in the player's language, in a strip `inset` below its top edge.
+Text& AddTitle(Engine& engine, GameObject& panel, float height, float inset, float fontSize,
+               texts::Translations title);
+
 /// A picture that keeps its aspect and lets taps through to what lies under it.
 Image& AddPicture(Engine& engine, std::string name, GameObject& parent, const UiBox& box,
                   const std::string& spriteName, Color color = {});

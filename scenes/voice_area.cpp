@@ -70,15 +70,12 @@ void BuildVoiceArea(MainSceneContext& scene) {
     auto& recorder = recorderObject.AddComponent<VoiceAnimalRecorder>();
     recorder.audioSource = &source;
 
-    GameObject& panel = MakeUi(engine, "VoiceRecordPanel", *scene.canvas,
-                               UiBox::Pinned({0.5f, 0.5f}, {0, 0}, kPanelSize));
-    AddImage(panel, "panel", palette::kPanel);
+    GameObject& panel = MakePanel(engine, "VoiceRecordPanel", *scene.canvas,
+                                  UiBox::Pinned({0.5f, 0.5f}, {0, 0}, kPanelSize));
     auto& ui = panel.AddComponent<VoiceRecordUI>();
     ui.recorder = &recorder;
 
-    GameObject& title = MakeUi(engine, "Title", panel, UiBox::TopStrip(kTitleHeight, 10));
-    AddText(title, "", 44).bold = true;
-    texts::AddLocalized(title, Title());
+    AddTitle(engine, panel, kTitleHeight, 10, 44, Title());
 
     BuildMeter(engine, panel, ui);
 
