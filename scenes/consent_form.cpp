@@ -6,6 +6,7 @@
 #include "platform/render.h"
 #include "platform/services.h"
 #include "platform/ui.h"
+#include "scenes/ui_build.h"
 #include "ui/palette.h"
 #include "ui/screen_layout.h"
 
@@ -44,35 +45,10 @@ const FormTexts& TextsFor(const std::string& lang) {
     return kTexts[0];
 }
 
-GameObject& MakeRect(Engine& engine, const char* name, GameObject& parent, Vec2 anchorMin,
-                     Vec2 anchorMax, Vec2 position, Vec2 size) {
-    GameObject& object = engine.CreateObject(name, &parent);
-    RectTransform& rect = object.AddComponent<RectTransform>();
-    rect.anchorMin = anchorMin;
-    rect.anchorMax = anchorMax;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return object;
-}
-
-/// The game's rounded frame of that name, sliced so that its corners keep their size (a plain
-/// rectangle in the tint when the art is not drawn).
-Image& AddFrame(GameObject& object, const char* sprite, Color tint) {
-    Image& image = object.AddComponent<Image>();
-    image.sprite = object.engine().Get<SpriteLibrary>().Get(sprite);
-    if (image.sprite && image.sprite->border.any()) image.type = Image::Type::Sliced;
-    image.color = tint;
-    return image;
-}
-
 Text& AddLabel(Engine& engine, GameObject& parent, const char* text, float size, Color color,
                bool bold) {
-    GameObject& object = engine.CreateObject("Label", &parent);
-    object.AddComponent<RectTransform>().Fill();
-    Text& label = object.AddComponent<Text>();
-    label.text = text;
-    label.fontSize = size;
-    label.color = color;
+    Text& label = AddText(MakeUi(engine, "Label", parent, UiBox::Full()), text, size,
+                          Text::Align::Center, color);
     label.bold = bold;
     return label;
 }
@@ -85,23 +61,21 @@ ConsentFormPanel& ConsentFormPanel::Create(Engine& engine, std::function<void(bo
     engine.DontDestroyOnLoad(root);
     root.AddComponent<Canvas>().sortingOrder = 9000;  // above the game, below a video
     root.AddComponent<RectTransform>().Fill();
-    GameObject& shade = engine.CreateObject("Shade", &root);
-    shade.AddComponent<RectTransform>().Fill();
-    Image& shadeImage = shade.AddComponent<Image>();
+    Image& shadeImage = MakeUi(engine, "Shade", root, UiBox::Full()).AddComponent<Image>();
     shadeImage.color = {0, 0, 0, 0.6f};
     shadeImage.raycastTarget = true;  // the game below takes no taps until the player answers
 
     // The game's own panel: the wooden frame, a bold title, white text, straw buttons.
     GameObject& panel =
-        MakeRect(engine, "Panel", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kPanelSize);
-    AddFrame(panel, "panel", palette::kPanel);
+        MakePanel(engine, "Panel", root, UiBox::Pinned({0.5f, 0.5f}, {0, 0}, kPanelSize));
     // A phone held upright: across the screen less a margin, taller for the wrapped text.
     root.AddComponent<ScreenLayout>().Place(
         *panel.GetComponent<RectTransform>(),
         {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-40, kNarrowPanelHeight}});
-    GameObject& title = MakeRect(engine, "Title", panel, {0, 1}, {1, 1}, {0, -90}, {-80, 100});
+    GameObject& title =
+        MakeUi(engine, "Title", panel, {{0, 1}, {1, 1}, {0.5f, 0.5f}, {0, -90}, {-80, 100}});
     AddLabel(engine, title, t.title, 56, palette::kText, true);
-    GameObject& body = MakeRect(engine, "Body", panel, {0, 0}, {1, 1}, {0, 30}, {-120, -340});
+    GameObject& body = MakeUi(engine, "Body", panel, UiBox::Stretch({0, 30}, {-120, -340}));
     AddLabel(engine, body, t.body, 40, palette::kText, false);
 
     ConsentFormPanel& form = root.AddComponent<ConsentFormPanel>();
@@ -115,15 +89,15 @@ ConsentFormPanel& ConsentFormPanel::Create(Engine& engine, std::function<void(bo
     };
     for (const Choice& c : {Choice{"AcceptButton", t.accept, 240, true},
                             Choice{"DeclineButton", t.decline, -240, false}}) {
-        GameObject& button =
-            MakeRect(engine, c.name, panel, {0.5f, 0}, {0.5f, 0}, {c.x, 120}, {400, 120});
-        AddFrame(button, "button", palette::kButton);
+        Button& button = MakeButton(engine, c.name, panel,
+                                    {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {c.x, 120}, {400, 120}});
         bool accepted = c.accepted;
-        button.AddComponent<Button>().onClick.Add([self, accepted] {
+        button.onClick.Add([self, accepted] {
             if (ConsentFormPanel* f = self.get()) f->Answer(accepted);
         });
-        button.AddComponent<ButtonScript>();  // shrinks when pressed, as every game button
-        AddLabel(engine, button, c.text, 48, palette::kPanel, true);
+        // Shrinks when pressed, as every game button.
+        button.gameObject().AddComponent<ButtonScript>();
+        AddLabel(engine, button.gameObject(), c.text, 48, palette::kPanel, true);
     }
     return form;
 }
