@@ -154,8 +154,7 @@ GameObject& BuildTalkingForm(MainSceneContext& scene, GameObject& root, Tutorial
         MakeUi(engine, "TalkingForm", root, UiBox::Pinned({0.5f, 1}, {0, kFormTop}, kFormSize));
     AddImage(form, "panel", kFormColor);
     WireClick(form.AddComponent<Button>(), tutorial, &UniversalTutorial2D::OnTalkingFormPressed);
-    GameObject& text =
-        MakeUi(engine, "Text", form, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 10}, {-80, -50}});
+    GameObject& text = MakeUi(engine, "Text", form, UiBox::Stretch({0, 10}, {-80, -50}));
     tutorial.talkingText = &AddText(text, "", 44, Text::Align::Left, palette::kText);
     GameObject& hint = MakeUi(engine, "Hint", form, UiBox::Pinned({1, 0}, {-24, 14}, {300, 40}));
     AddText(hint, "", 28, Text::Align::Right, palette::kAmount);
@@ -167,23 +166,21 @@ GameObject& BuildTalkingForm(MainSceneContext& scene, GameObject& root, Tutorial
 GameObject& BuildAct(MainSceneContext& scene, GameObject& root, const char* name,
                      texts::Translations title, texts::Translations body, Tutorial& tutorial) {
     Engine& engine = scene.engine;
-    GameObject& act = MakeUi(engine, name, root, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    GameObject& act = MakeUi(engine, name, root, UiBox::Full());
     AddImage(act, "white", kActShade);  // catches the taps meant for the farm below
     GameObject& panel = MakeUi(engine, "Panel", act, UiBox::Pinned({0.5f, 0.5f}, {0, 0}, kActSize));
     AddImage(panel, "panel", palette::kPanel);
     GameObject& titleObject = MakeUi(engine, "Title", panel, UiBox::TopStrip(100, 30));
     AddText(titleObject, "", 60, Text::Align::Center, palette::kAmount).bold = true;
     texts::AddLocalized(titleObject, std::move(title));
-    GameObject& bodyObject =
-        MakeUi(engine, "Body", panel, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 10}, {-120, -300}});
+    GameObject& bodyObject = MakeUi(engine, "Body", panel, UiBox::Stretch({0, 10}, {-120, -300}));
     AddText(bodyObject, "", 44, Text::Align::Center, palette::kText);
     texts::AddLocalized(bodyObject, std::move(body));
     GameObject& next =
         MakeUi(engine, "ContinueButton", panel, UiBox::Pinned({0.5f, 0}, {0, 40}, {360, 110}));
     AddImage(next, "button", palette::kButton);
     WireClick(next.AddComponent<Button>(), tutorial, &UniversalTutorial2D::AdvanceTutorialActs);
-    GameObject& caption =
-        MakeUi(engine, "Caption", next, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    GameObject& caption = MakeUi(engine, "Caption", next, UiBox::Full());
     AddText(caption, "", 48, Text::Align::Center, palette::kPanel).bold = true;
     texts::AddLocalized(caption, {"Continue", "Далее", "Continuar", "Continuar"});
     return act;
@@ -194,8 +191,7 @@ void BuildPointer(MainSceneContext& scene, GameObject& root, Tutorial& tutorial)
     GameObject& arrow =
         MakeUi(engine, "Arrow", root, UiBox::Pinned({0.5f, 0.5f}, {0, 0}, kArrowSize));
     tutorial.arrowContainer = &arrow;
-    GameObject& picture =
-        MakeUi(engine, "Image", arrow, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    GameObject& picture = MakeUi(engine, "Image", arrow, UiBox::Full());
     Image& image = AddImage(picture, "pointer", palette::kAmount);
     image.raycastTarget = false;
     image.preserveAspect = true;
@@ -268,8 +264,7 @@ void BuildGuide(MainSceneContext& scene, GameObject& object, Tutorial& tutorial,
 /// waits. Hidden until then, so it wakes after its settings.
 GameObject& BuildSpotlight(MainSceneContext& scene, GameObject& root) {
     Engine& engine = scene.engine;
-    GameObject& spotlight =
-        MakeUi(engine, "Spotlight", root, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    GameObject& spotlight = MakeUi(engine, "Spotlight", root, UiBox::Full());
     spotlight.SetActive(false);
     Image& shade = AddImage(spotlight, "white", kSpotlightShade);
     auto material = std::make_shared<Material>();
@@ -326,8 +321,7 @@ void BuildTutorialArea(MainSceneContext& scene) {
                                tutorial.steps[i].stepId + "', the list says '" +
                                MainTutorialStepIds()[i] + "'.");
 
-    GameObject& root =
-        MakeUi(engine, "Tutorial", *scene.canvas, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    GameObject& root = MakeUi(engine, "Tutorial", *scene.canvas, UiBox::Full());
     BuildPointer(scene, root, tutorial);
     GameObject& spotlight = BuildSpotlight(scene, root);
     tutorial.talkingForm = &BuildTalkingForm(scene, root, tutorial);
