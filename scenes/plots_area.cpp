@@ -103,13 +103,7 @@ void ShrinkWithin(Text& text) {
 /// "WorldLabels": the canvas of labels that stand over the world's objects.
 GameObject& WorldLabels(Engine& engine) {
     if (GameObject* found = engine.Find("WorldLabels")) return *found;
-    GameObject& object = engine.CreateObject("WorldLabels");
-    auto& canvas = object.AddComponent<Canvas>();
-    canvas.referenceResolution = {1920, 1080};
-    canvas.matchWidthOrHeight = 0.5f;
-    canvas.sortingOrder = kWorldLabelsOrder;
-    object.AddComponent<RectTransform>().Fill();
-    return object;
+    return MakeCanvas(engine, "WorldLabels", kWorldLabelsOrder).gameObject();
 }
 
 PlotView BuildPlot(Engine& engine, GameObject& labels, size_t index) {

@@ -6,6 +6,16 @@ SpriteRef Art(Engine& engine, const std::string& name) {
     return engine.Get<SpriteLibrary>().Get(name);
 }
 
+Canvas& MakeCanvas(Engine& engine, std::string name, int sortingOrder) {
+    GameObject& object = engine.CreateObject(std::move(name));
+    auto& canvas = object.AddComponent<Canvas>();
+    canvas.referenceResolution = {1920, 1080};
+    canvas.matchWidthOrHeight = 0.5f;
+    canvas.sortingOrder = sortingOrder;
+    object.AddComponent<RectTransform>().Fill();
+    return canvas;
+}
+
 GameObject& MakeUi(Engine& engine, std::string name, GameObject& parent, const UiBox& box) {
     GameObject& object = engine.CreateObject(std::move(name), &parent);
     auto& rect = object.AddComponent<RectTransform>();

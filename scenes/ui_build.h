@@ -39,6 +39,9 @@ struct UiBox {
 /// The sprite of that name, or nullptr (headless runs have no art).
 SpriteRef Art(Engine& engine, const std::string& name);
 
+/// A canvas of the game's own on the 1920 × 1080 reference over the whole screen, matching width
+/// and height evenly; drawn by `sortingOrder`.
+Canvas& MakeCanvas(Engine& engine, std::string name, int sortingOrder = 0);
 /// A new UI object under `parent` with its RectTransform set from `box`.
 GameObject& MakeUi(Engine& engine, std::string name, GameObject& parent, const UiBox& box);
 /// An image on `object` showing the named sprite.

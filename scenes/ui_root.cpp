@@ -10,11 +10,7 @@ constexpr float kTopBarHeight = 170;
 
 void BuildUiRoot(MainSceneContext& scene) {
     Engine& engine = scene.engine;
-    GameObject& canvasObject = engine.CreateObject("Canvas");
-    auto& canvas = canvasObject.AddComponent<Canvas>();
-    canvas.referenceResolution = {1920, 1080};
-    canvas.matchWidthOrHeight = 0.5f;
-    canvasObject.AddComponent<RectTransform>().Fill();
+    GameObject& canvasObject = MakeCanvas(engine, "Canvas").gameObject();
 
     GameObject& topBar = MakeUi(engine, "TopBar", canvasObject, UiBox::TopStrip(kTopBarHeight));
     AddImage(topBar, "topbar", palette::kBar).raycastTarget = false;
