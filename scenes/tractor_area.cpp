@@ -71,8 +71,8 @@ texts::Translations BuyCaption() {
 }
 
 /// A horizontal bar in the tractor's gold, its fill inside the track's rim; returns the fill.
-Image& BuildBar(Engine& engine, GameObject& parent, const char* name, const UiBox& box) {
-    return farm::BuildBar(engine, name, parent, box, kBarFill, {-8, -8});
+Image& BuildGoldBar(Engine& engine, GameObject& parent, const char* name, const UiBox& box) {
+    return BuildBar(engine, name, parent, box, kBarFill, {-8, -8});
 }
 
 /// One branch row: caption, level, progress bar, price with its coin, buy button.
@@ -92,7 +92,8 @@ void BuildBranch(MainSceneContext& scene, GameObject& panel, TractorUpgradeSyste
     TractorUpgradeSystem::Upgrade* upgrade = tractor.UpgradeOfType(type);
     upgrade->levelText =
         &AddFigure(engine, "Level", row, UiBox::Pinned({0, 1}, {270, -8}, {126, 50}), 32);
-    upgrade->fillImage = &BuildBar(engine, row, "Bar", UiBox::Pinned({0, 0}, {20, 14}, {370, 30}));
+    upgrade->fillImage =
+        &BuildGoldBar(engine, row, "Bar", UiBox::Pinned({0, 0}, {20, 14}, {370, 30}));
 
     GameObject& coin = MakeUi(engine, "Coin", row, UiBox::Pinned({0, 0.5f}, {404, 0}, {48, 48}));
     AddImage(coin, "coin").raycastTarget = false;
@@ -113,8 +114,8 @@ GameObject& BuildPanel(MainSceneContext& scene, TractorUpgradeSystem& tractor) {
 
     tractor.tractorNameText = &AddFigure(engine, "Name", panel, UiBox::TopStrip(kTitleHeight, 14),
                                          48, Text::Align::Center);
-    tractor.tractorFillImage = &BuildBar(engine, panel, "PhaseBar",
-                                         UiBox::Pinned({0.5f, 1}, {0, kPhaseBarY}, kPhaseBarSize));
+    tractor.tractorFillImage = &BuildGoldBar(
+        engine, panel, "PhaseBar", UiBox::Pinned({0.5f, 1}, {0, kPhaseBarY}, kPhaseBarSize));
 
     tractor.tractorImage =
         &AddPicture(engine, "Picture", panel,
