@@ -120,36 +120,45 @@ inline void DecodeFullBlock(const uint8_t* codes, int codeBytes, int predictor, 
 
 // Several whole blocks at once, byte by byte in step: each block's chain of index and predictor is
 // a few dependent loads and adds per sample, and the blocks' chains overlap in the pipeline, so the
-// index needs no table of its own per byte.
-template <int Lanes>
-void DecodeFullBlocks(const uint8_t* const* codes, int codeBytes, const int* predictors,
-                      const int* indexes, int16_t* const* outs) {
-    int row[Lanes];
+// index needs no table of its own per byte. Block l's codes start at codes + l * codeStride, its
+// samples (after the header's) at out + l * outStride. With the strides fixed at compile time
+// (Block > 0) every lane is addressed off the same two pointers, which leaves the registers to the
+// lanes' own chains.
+template <int Lanes, int Block>
+void DecodeFullBlocks(const uint8_t* codes, int64_t codeStride, int codeBytes,
+                      const int* predictors, const int* indexes, int16_t* out, int64_t outStride) {
+    if constexpr (Block > 0) {
+        codeStride = Block;
+        outStride = 2 * Block - 7;
+        codeBytes = Block - 4;
+    }
+    unsigned row[Lanes];
     int predictor[Lanes];
     for (int l = 0; l < Lanes; ++l) {
-        row[l] = indexes[l] * 16;
+        row[l] = static_cast<unsigned>(indexes[l]) * 16;
         predictor[l] = predictors[l];
     }
-    for (int i = 0; i < codeBytes; ++i) {
+    for (int i = 0; i < codeBytes; ++i, ++codes, out += 2) {
 #pragma GCC unroll 8
         for (int l = 0; l < Lanes; ++l) {
-            const int byte = codes[l][i];
+            const unsigned byte = codes[l * codeStride];
             const DecodeEntry lo = kTables.decode[row[l] + (byte & 15)];
-            const DecodeEntry hi = kTables.decode[lo.nextBase + (byte >> 4)];
-            row[l] = hi.nextBase;
+            const DecodeEntry hi = kTables.decode[static_cast<unsigned>(lo.nextBase) + (byte >> 4)];
+            row[l] = static_cast<unsigned>(hi.nextBase);
             const int a = predictor[l] + lo.delta;
             const int b = a + hi.delta;
+            int16_t* o = out + l * outStride;
             // One test for both samples: clamping is rare, and then done step by step.
             if ((static_cast<unsigned>(a + 32768) | static_cast<unsigned>(b + 32768)) > 65535u)
                 [[unlikely]] {
                 const int first = AddClamped(predictor[l], lo.delta);
-                outs[l][2 * i] = static_cast<int16_t>(first);
+                o[0] = static_cast<int16_t>(first);
                 predictor[l] = AddClamped(first, hi.delta);
             } else {
-                outs[l][2 * i] = static_cast<int16_t>(a);
+                o[0] = static_cast<int16_t>(a);
                 predictor[l] = b;
             }
-            outs[l][2 * i + 1] = static_cast<int16_t>(predictor[l]);
+            o[1] = static_cast<int16_t>(predictor[l]);
         }
     }
 }
@@ -319,19 +328,20 @@ std::vector<int16_t> ImaAdpcm::DecodeMono(std::span<const uint8_t> adpcm, int to
     const int64_t fullInOut = total / perBlock;
     const int64_t full = std::min(fullInData, fullInOut) / Lanes * Lanes;
     for (int64_t blk = 0; blk < full; blk += Lanes) {
-        const uint8_t* codes[Lanes];
         int predictors[Lanes], indexes[Lanes];
-        int16_t* outs[Lanes];
         for (int l = 0; l < Lanes; ++l) {
             const uint8_t* block = data + (blk + l) * b;
-            int16_t* first = out.data() + (blk + l) * perBlock;
             predictors[l] = ReadInt16(block);
             indexes[l] = std::min<int>(block[2], MaxIndex);
-            first[0] = static_cast<int16_t>(predictors[l]);
-            codes[l] = block + 4;
-            outs[l] = first + 1;
+            out[static_cast<size_t>((blk + l) * perBlock)] = static_cast<int16_t>(predictors[l]);
         }
-        DecodeFullBlocks<Lanes>(codes, static_cast<int>(b - 4), predictors, indexes, outs);
+        const uint8_t* codes = data + blk * b + 4;
+        int16_t* first = out.data() + blk * perBlock + 1;
+        if (b == DefaultBlockSize)
+            DecodeFullBlocks<Lanes, DefaultBlockSize>(codes, 0, 0, predictors, indexes, first, 0);
+        else
+            DecodeFullBlocks<Lanes, 0>(codes, b, static_cast<int>(b - 4), predictors, indexes,
+                                       first, perBlock);
     }
 
     int pos = static_cast<int>(full * perBlock);
