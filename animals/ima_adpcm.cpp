@@ -86,9 +86,14 @@ inline int EncodeSample(int sample, int& predictor, const StepRow*& row) {
     const int sign = diff >> 31;  // 0 or -1
     const int m = (diff ^ sign) - sign;
     const int32_t* t = row->threshold;
-    // Summed as a tree: only the adds, not the compares, form the dependency chain.
-    const int q = (((m >= t[1]) + (m >= t[2])) + ((m >= t[3]) + (m >= t[4]))) +
-                  (((m >= t[5]) + (m >= t[6])) + (m >= t[7]));
+    // The thresholds m falls short of, each as the sign of m - t (a subtract and a shift, where a
+    // compare would also need a flag turned into a number), summed as a tree: only the adds form
+    // the dependency chain.
+    const auto below = [m](int32_t threshold) {
+        return static_cast<int>(static_cast<uint32_t>(m - threshold) >> 31);
+    };
+    const int q = 7 - ((((below(t[1]) + below(t[2])) + (below(t[3]) + below(t[4]))) +
+                        ((below(t[5]) + below(t[6])) + below(t[7]))));
     const int code = q | (sign & 8);
     predictor = AddClamped(predictor, row->delta[code]);
     // A byte offset, not an index: no multiply on the chain that leads to the next thresholds.
