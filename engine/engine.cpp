@@ -5,6 +5,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/engine_state.h"
 #include "engine/make_workers.h"
 #include "engine/routine_frames.h"
 #include "engine/scheduled.h"
@@ -21,16 +22,16 @@ std::string TypeLabel(const std::type_info& type) {
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
-bool Engine::LiveBefore(const LiveEntry& a, const LiveEntry& b) {
+namespace detail {
+
+bool EngineState::LiveBefore(const LiveEntry& a, const LiveEntry& b) {
     return a.order != b.order ? a.order < b.order : a.serial < b.serial;
 }
 
-bool Engine::RunsBefore(const Component* a, const Component* b) {
+bool EngineState::RunsBefore(const Component* a, const Component* b) {
     if (a->executionOrder_ != b->executionOrder_) return a->executionOrder_ < b->executionOrder_;
     return a->serial_ < b->serial_;
 }
-
-namespace detail {
 
 class CloneScope {
   public:
@@ -70,7 +71,12 @@ Engine* HostOf(const GameObject& object) {
 }
 
 Engine* HostOf(const Component& component) {
-    return component.owner_ ? &component.owner_->engine() : nullptr;
+    return component.host_;
+}
+
+void DeclareOn(Engine& engine, std::type_index concrete, std::type_index declaring,
+               void (*declare)(Operations&, std::vector<DumpValue>&)) {
+    if (!engine.declarations().Knows(concrete)) engine.Declare(concrete, declaring, declare);
 }
 
 }  // namespace detail
@@ -85,7 +91,16 @@ class NoSystemServices final : public SystemServices {
 }  // namespace
 
 Engine::Engine(Setup setup)
-    : routineFrames_(new detail::RoutineFramePool(log_)),
+    : state_(std::make_unique<detail::EngineState>(*this, setup)),
+      time_(&state_->time_),
+      log_(&state_->log_),
+      registry_(&state_->registry_) {}
+
+namespace detail {
+
+EngineState::EngineState(Engine& engine, Engine::Setup& setup)
+    : self_(engine),
+      routineFrames_(new RoutineFramePool(log_)),
       dataDir_(std::move(setup.dataDir)),
       clock_(std::move(setup.clock)),
       system_(std::move(setup.system)) {
@@ -106,33 +121,25 @@ Engine::Engine(Setup setup)
     registry_.Get<Operations>();  // declarations and scene builders add to it
 }
 
+EngineState::~EngineState() = default;
+
+}  // namespace detail
+
 void Engine::Declare(std::type_index concrete, std::type_index declaring,
                      void (*declare)(Operations&, std::vector<DumpValue>&)) {
-    declarations_.Declare(concrete, declaring, registry_.Get<Operations>(), declare);
+    state_->declarations_.Declare(concrete, declaring, state_->registry_.Get<Operations>(),
+                                  declare);
 }
 
 Engine::~Engine() {
     // Components see their disable and destroy hooks while every service still exists; what
     // those hooks destroy or load waits for a settle that never comes.
-    BeginDispatch();
-    for (size_t i = roots_.raw().size(); i-- > 0;)
-        if (auto root = roots_.raw()[i]) DestroyNow(*root);
-    roots_.Clear();
-    for (auto& s : scheduled_)
-        if (s->handle) s->handle.destroy();
-    scheduled_.clear();
-    // Workers shared with a host outlive this log.
-    if (workers_->attachedLog() == &log_) workers_->AttachLog(nullptr);
+    state_->TearDownScene();
 }
 
-GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
-    auto object = std::make_shared<GameObject>(*this, std::move(name));
-    GameObject& ref = *object;
-    Adopt(std::move(object), parent);
-    return ref;
-}
+namespace detail {
 
-void Engine::Adopt(std::shared_ptr<GameObject> object, GameObject* parent) {
+void EngineState::Adopt(std::shared_ptr<GameObject> object, GameObject* parent) {
     object->parent_ = parent;
     GameObject& ref = *object;
     (parent ? parent->children_ : roots_).Add(std::move(object));
@@ -140,9 +147,9 @@ void Engine::Adopt(std::shared_ptr<GameObject> object, GameObject* parent) {
     ref.RefreshActive(parent ? parent->activeInHierarchy_ : true);
 }
 
-GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) {
+GameObject& EngineState::Instantiate(const GameObject& original, GameObject* parent) {
     std::unordered_map<const GameObject*, GameObject*> map;
-    detail::CloneScope scope;
+    CloneScope scope;
     // Clone the tree with hooks held back, then wake it like a freshly loaded scene.
     BeginDispatch();
     bool wasBuilding = building_;
@@ -150,18 +157,17 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
     {
         // Handles copied by the components' copy constructors are noted from here on.
         struct Open {
-            detail::CloneScope*& at;
-            detail::CloneScope* outer;
+            CloneScope*& at;
+            CloneScope* outer;
             ~Open() { at = outer; }
-        } open{cloneScope_, cloneScope_};
-        cloneScope_ = &scope;
+        } open{self_.cloneScope_, self_.cloneScope_};
+        self_.cloneScope_ = &scope;
         std::function<GameObject&(const GameObject&, GameObject*)> clone =
             [&](const GameObject& from, GameObject* under) -> GameObject& {
-            GameObject& to = CreateObject(from.name_, under);
+            GameObject& to = self_.CreateObject(from.name_, under);
             map[&from] = &to;
-            scope.clones.emplace(
-                std::weak_ptr<const void>(from.weak_from_this()),
-                detail::CloneScope::Clone{from.shared_from_this(), to.shared_from_this()});
+            scope.clones.emplace(std::weak_ptr<const void>(from.weak_from_this()),
+                                 CloneScope::Clone{from.shared_from_this(), to.shared_from_this()});
             to.tag = from.tag;
             to.layer = from.layer;
             to.SetLocalPosition(from.localPosition());
@@ -171,8 +177,7 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
             for (const auto& c : from.components_) {
                 if (c->destroyed_ || !c->cloner_) continue;
                 std::shared_ptr<Component> copy = c->cloner_(*c);
-                scope.clones.emplace(std::weak_ptr<const void>(c),
-                                     detail::CloneScope::Clone{c, copy});
+                scope.clones.emplace(std::weak_ptr<const void>(c), CloneScope::Clone{c, copy});
                 to.Attach(std::move(copy), c->executionOrder_, c->typeName_, c->cloner_);
             }
             for (const auto& child : from.children())
@@ -194,7 +199,7 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
     return root;
 }
 
-void Engine::Destroy(GameObject* object) {
+void EngineState::Destroy(GameObject* object) {
     if (!object || object->destroyed_) return;
     std::function<void(GameObject&)> mark = [&](GameObject& o) {
         o.destroyed_ = true;
@@ -205,7 +210,7 @@ void Engine::Destroy(GameObject* object) {
     Settle();
 }
 
-void Engine::Destroy(Component* component) {
+void EngineState::Destroy(Component* component) {
     if (!component || component->destroyed_) return;
     BeginDispatch();
     Disable(*component);
@@ -214,22 +219,7 @@ void Engine::Destroy(Component* component) {
     EndDispatch();
 }
 
-void Engine::DontDestroyOnLoad(GameObject& object) {
-    if (object.parent_) object.SetParent(nullptr);
-    object.keepOnLoad_ = true;
-}
-
-GameObject* Engine::Find(std::string_view path) const {
-    size_t slash = path.find('/');
-    std::string_view head = path.substr(0, slash);
-    for (const auto& root : roots())
-        if (!root->destroyed_ && root->name_ == head)
-            return slash == std::string_view::npos ? root.get()
-                                                   : root->Find(path.substr(slash + 1));
-    return nullptr;
-}
-
-void Engine::Wake(Component& c) {
+void EngineState::Wake(Component& c) {
     if (c.awoken_ || c.destroyed_) return;
     c.awoken_ = true;
     LiveEntry entry{c.executionOrder_, c.hooks_, c.serial_, &c};
@@ -240,23 +230,23 @@ void Engine::Wake(Component& c) {
     c.Awake();
 }
 
-void Engine::Enable(Component& c) {
+void EngineState::Enable(Component& c) {
     if (!c.awoken_ || c.enableCalled_ || c.destroyed_ || !c.isActiveAndEnabled()) return;
     c.enableCalled_ = true;
     ListEnabled(c);
     c.OnEnable();
 }
 
-void Engine::Disable(Component& c) {
+void EngineState::Disable(Component& c) {
     if (!c.enableCalled_) return;
     c.enableCalled_ = false;
-    for (detail::ComponentKind* kind : kindList_)
+    for (ComponentKind* kind : kindList_)
         if (c.kindMember_ & (1u << kind->id)) kind->Remove(c);
     c.OnDisable();
 }
 
-void Engine::ListEnabled(Component& c) {
-    for (detail::ComponentKind* kind : kindList_) {
+void EngineState::ListEnabled(Component& c) {
+    for (ComponentKind* kind : kindList_) {
         const auto bit = static_cast<uint8_t>(1u << kind->id);
         if (!(c.kindChecked_ & bit)) {
             c.kindChecked_ |= bit;
@@ -266,17 +256,45 @@ void Engine::ListEnabled(Component& c) {
     }
 }
 
-void Engine::NumberScene() {
+ComponentKind& EngineState::Kind(std::type_index type, std::unique_ptr<ComponentKind> (*make)()) {
+    auto it = kinds_.find(type);
+    if (it == kinds_.end()) {
+        if (kindList_.size() >= static_cast<size_t>(kMaxKinds))
+            throw std::logic_error("Engine: too many listed component kinds");
+        std::unique_ptr<ComponentKind> kind = make();
+        kind->id = static_cast<int>(kindList_.size());
+        kindList_.push_back(kind.get());
+        it = kinds_.emplace(type, std::move(kind)).first;
+        // The components enabled before anybody asked.
+        for (const LiveEntry& e : live_)
+            if (e.c && e.c->enableCalled_) ListEnabled(*e.c);
+    }
+    return *it->second;
+}
+
+void EngineState::TearDownScene() {
+    BeginDispatch();
+    for (size_t i = roots_.raw().size(); i-- > 0;)
+        if (auto root = roots_.raw()[i]) DestroyNow(*root);
+    roots_.Clear();
+    for (auto& s : scheduled_)
+        if (s->handle) s->handle.destroy();
+    scheduled_.clear();
+    // Workers shared with a host outlive this log.
+    if (workers_->attachedLog() == &log_) workers_->AttachLog(nullptr);
+}
+
+void EngineState::NumberScene() {
     indexedAt_ = structureChanges_;
     uint64_t next = 0;
     std::function<void(GameObject&)> number = [&](GameObject& o) {
         o.sceneIndex_ = next++;
         for (const auto& child : o.children()) number(*child);
     };
-    for (const auto& root : roots()) number(*root);
+    for (const auto& root : roots_.items()) number(*root);
 }
 
-void Engine::CollectSleeping(GameObject& o, std::vector<Component*>& out) {
+void EngineState::CollectSleeping(GameObject& o, std::vector<Component*>& out) {
     if (!o.activeInHierarchy_) return;
     for (auto& c : o.components_)
         if (!c->awoken_ && !c->destroyed_) out.push_back(c.get());
@@ -285,7 +303,7 @@ void Engine::CollectSleeping(GameObject& o, std::vector<Component*>& out) {
 
 // Wakes objects that were built with hooks held back: every component in execution order, each
 // Awake followed by its OnEnable.
-void Engine::WakeObjects(const std::vector<std::shared_ptr<GameObject>>& objects) {
+void EngineState::WakeObjects(const std::vector<std::shared_ptr<GameObject>>& objects) {
     std::vector<Component*> sleeping;
     for (const auto& o : objects) CollectSleeping(*o, sleeping);
     std::stable_sort(sleeping.begin(), sleeping.end(), RunsBefore);
@@ -300,7 +318,7 @@ void Engine::WakeObjects(const std::vector<std::shared_ptr<GameObject>>& objects
     }
 }
 
-void Engine::TearDown(Component& c) {
+void EngineState::TearDown(Component& c) {
     Disable(c);
     StopRoutinesOf(c, true);
     if (c.awoken_) {
@@ -321,7 +339,7 @@ void Engine::TearDown(Component& c) {
     c.destroyed_ = true;
 }
 
-void Engine::DestroyNow(GameObject& o) {
+void EngineState::DestroyNow(GameObject& o) {
     auto keep = o.shared_from_this();
     o.destroyed_ = true;
     for (size_t i = o.children_.raw().size(); i-- > 0;)
@@ -332,12 +350,12 @@ void Engine::DestroyNow(GameObject& o) {
     o.MarkPoseStale();  // a handle kept past the destroy reads it as a root
 }
 
-void Engine::EndDispatch(bool settle) {
+void EngineState::EndDispatch(bool settle) {
     --dispatchDepth_;
     if (settle) Settle();
 }
 
-void Engine::Settle() {
+void EngineState::Settle() {
     if (Deferring()) return;
     // Counted as dispatching: hooks run from here queue their destroys and loads for this loop
     // instead of tearing down the lists being walked.
@@ -353,7 +371,7 @@ void Engine::Settle() {
     --dispatchDepth_;
 }
 
-void Engine::RunDestroyQueue() {
+void EngineState::RunDestroyQueue() {
     // The batch being destroyed takes the queue's vector; the queue takes a kept empty one, so
     // neither is grown anew each frame. A nested run finds no kept vector and makes its own.
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
@@ -379,16 +397,8 @@ void Engine::RunDestroyQueue() {
 
 // --- scenes ---
 
-void Engine::RegisterScene(std::string name, SceneBuilder builder) {
-    scenes_[std::move(name)] = std::move(builder);
-}
-
-bool Engine::HasScene(std::string_view name) const {
-    return scenes_.find(std::string(name)) != scenes_.end();
-}
-
-void Engine::LoadScene(std::string_view name) {
-    if (!HasScene(name)) {
+void EngineState::LoadScene(std::string_view name) {
+    if (scenes_.find(std::string(name)) == scenes_.end()) {
         log_.Error("Scene '" + std::string(name) + "' couldn't be loaded: it is not registered.");
         return;
     }
@@ -399,32 +409,32 @@ void Engine::LoadScene(std::string_view name) {
         DoLoadScene(std::string(name));
 }
 
-void Engine::DoLoadScene(const std::string& name) {
+void EngineState::DoLoadScene(const std::string& name) {
     BeginDispatch();
     if (!firstSceneLoaded_) {
         firstSceneLoaded_ = true;
-        beforeFirstSceneLoad.Raise();
+        self_.beforeFirstSceneLoad.Raise();
     }
     std::vector<std::shared_ptr<GameObject>> old;
-    for (auto& root : roots())
+    for (auto& root : roots_.items())
         if (!root->keepOnLoad_) old.push_back(root);
     for (size_t i = old.size(); i-- > 0;) DestroyNow(*old[i]);
     activeScene_ = name;
-    size_t firstNew = roots().size();
+    size_t firstNew = roots_.items().size();
     building_ = true;
-    scenes_[name](*this);
+    scenes_[name](self_);
     building_ = false;
-    const auto& built = roots();
+    const auto& built = roots_.items();
     WakeObjects(std::vector<std::shared_ptr<GameObject>>(
         built.begin() + static_cast<std::ptrdiff_t>(std::min(firstNew, built.size())),
         built.end()));
-    sceneLoaded.Raise(activeScene_);
+    self_.sceneLoaded.Raise(activeScene_);
     EndDispatch();
 }
 
 // --- frame loop ---
 
-void Engine::SnapshotLive() {
+void EngineState::SnapshotLive() {
     if (liveHoles_ > 0) {
         std::erase_if(live_, [](const LiveEntry& e) { return e.c == nullptr; });
         liveHoles_ = 0;
@@ -435,7 +445,7 @@ void Engine::SnapshotLive() {
 
 // Most components override one frame hook or none: each hook walks only its own list, and the
 // lists are made from live_ alone, without reading the components.
-void Engine::SnapshotFrame() {
+void EngineState::SnapshotFrame() {
     if (liveHoles_ > 0) {
         std::erase_if(live_, [](const LiveEntry& e) { return e.c == nullptr; });
         liveHoles_ = 0;
@@ -444,9 +454,9 @@ void Engine::SnapshotFrame() {
     frameUpdate_.clear();
     frameLate_.clear();
     for (const LiveEntry& e : live_) {
-        if (e.hooks & detail::kHookFixedUpdate) frameFixed_.push_back(e.c);
-        if (e.hooks & detail::kHookUpdate) frameUpdate_.push_back(e.c);
-        if (e.hooks & detail::kHookLateUpdate) frameLate_.push_back(e.c);
+        if (e.hooks & kHookFixedUpdate) frameFixed_.push_back(e.c);
+        if (e.hooks & kHookUpdate) frameUpdate_.push_back(e.c);
+        if (e.hooks & kHookLateUpdate) frameLate_.push_back(e.c);
     }
     frameStart_.clear();
     for (const LiveEntry& e : unstarted_)
@@ -454,12 +464,12 @@ void Engine::SnapshotFrame() {
 }
 
 template <class F>
-void Engine::ForEachIn(const std::vector<Component*>& list, F&& f) {
+void EngineState::ForEachIn(const std::vector<Component*>& list, F&& f) {
     for (Component* c : list)
         if (c->awoken_ && !c->destroyed_ && c->isActiveAndEnabled()) f(*c);
 }
 
-void Engine::RunFrame(double realDelta) {
+void EngineState::RunFrame(double realDelta) {
     if (quit_) return;
     inFrame_ = true;
     float unscaled = static_cast<float>(std::clamp(realDelta, 0.0, double(time_.maximumDeltaTime)));
@@ -472,7 +482,7 @@ void Engine::RunFrame(double realDelta) {
     prefs_->Poll();  // a failed save is told on this thread, before the components run
 
     phase_ = FramePhase::Input;
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame(*this);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame(self_);
     SnapshotFrame();
     phase_ = FramePhase::Start;
     if (!frameStart_.empty()) {
@@ -481,7 +491,7 @@ void Engine::RunFrame(double realDelta) {
             if (!c.started_) {
                 c.started_ = true;
                 started = true;
-                if (c.hooks_ & detail::kHookStart) c.Start();
+                if (c.hooks_ & kHookStart) c.Start();
             }
         });
         if (started || unstartedHoles_ > 0) {
@@ -500,12 +510,12 @@ void Engine::RunFrame(double realDelta) {
             if (c.started_) c.FixedUpdate();
         });
         for (size_t i = 0; i < systems_.size(); ++i)
-            systems_[i]->FixedStep(*this, time_.fixedDeltaTime);
+            systems_[i]->FixedStep(self_, time_.fixedDeltaTime);
         time_.inFixedStep = false;
     }
     time_.fixedStepFraction =
         time_.fixedDeltaTime > 0 ? static_cast<float>(fixedAccumulator_ / time_.fixedDeltaTime) : 0;
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterFixedSteps(*this);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterFixedSteps(self_);
     phase_ = FramePhase::Update;
     ForEachIn(frameUpdate_, [](Component& c) {
         if (c.started_) c.Update();
@@ -517,7 +527,7 @@ void Engine::RunFrame(double realDelta) {
         if (c.started_) c.LateUpdate();
     });
     phase_ = FramePhase::Audio;
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame(*this);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame(self_);
     inFrame_ = false;
     phase_ = FramePhase::Cleanup;
     Settle();
@@ -526,7 +536,7 @@ void Engine::RunFrame(double realDelta) {
     phase_ = FramePhase::Idle;
 }
 
-void Engine::SetPaused(bool paused) {
+void EngineState::SetPaused(bool paused) {
     BeginDispatch();
     SnapshotLive();
     for (Component* c : frame_)
@@ -539,7 +549,7 @@ void Engine::SetPaused(bool paused) {
     if (paused) prefs_->FlushAndWait();
 }
 
-void Engine::SetFocus(bool focused) {
+void EngineState::SetFocus(bool focused) {
     BeginDispatch();
     SnapshotLive();
     for (Component* c : frame_)
@@ -549,7 +559,7 @@ void Engine::SetFocus(bool focused) {
     EndDispatch();
 }
 
-void Engine::Quit() {
+void EngineState::Quit() {
     if (quit_) return;
     BeginDispatch();
     SnapshotLive();
@@ -563,12 +573,128 @@ void Engine::Quit() {
     for (size_t i = roots_.raw().size(); i-- > 0;)
         if (auto root = roots_.raw()[i]) DestroyNow(*root);
     roots_.Clear();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Quit(*this);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Quit(self_);
     EndDispatch();
     // The last save is on its way to the disk while the devices close.
     prefs_->Flush();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->ReleaseDevices(*this);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->ReleaseDevices(self_);
     prefs_->FlushAndWait();
 }
 
+}  // namespace detail
+
+GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
+    auto object = std::make_shared<GameObject>(*this, std::move(name));
+    GameObject& ref = *object;
+    state_->Adopt(std::move(object), parent);
+    return ref;
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+    if (object.parent_) object.SetParent(nullptr);
+    object.keepOnLoad_ = true;
+}
+
+GameObject* Engine::Find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (const auto& root : roots())
+        if (!root->destroyed_ && root->name_ == head)
+            return slash == std::string_view::npos ? root.get()
+                                                   : root->Find(path.substr(slash + 1));
+    return nullptr;
+}
+
+GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) {
+    return state_->Instantiate(original, parent);
+}
+void Engine::Destroy(GameObject* object) {
+    state_->Destroy(object);
+}
+void Engine::Destroy(Component* component) {
+    state_->Destroy(component);
+}
+const std::vector<std::shared_ptr<GameObject>>& Engine::roots() const {
+    return state_->roots_.items();
+}
+detail::ComponentKind& Engine::Kind(std::type_index type,
+                                    std::unique_ptr<detail::ComponentKind> (*make)()) {
+    return state_->Kind(type, make);
+}
+uint64_t Engine::SceneIndex(const GameObject& object) {
+    if (state_->indexedAt_ != state_->structureChanges_) state_->NumberScene();
+    return object.sceneIndex_;
+}
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+    state_->scenes_[std::move(name)] = std::move(builder);
+}
+bool Engine::HasScene(std::string_view name) const {
+    return state_->scenes_.find(std::string(name)) != state_->scenes_.end();
+}
+void Engine::LoadScene(std::string_view name) {
+    state_->LoadScene(name);
+}
+const std::string& Engine::activeScene() const {
+    return state_->activeScene_;
+}
+
+void Engine::RunFrame(double realDelta) {
+    state_->RunFrame(realDelta);
+}
+void Engine::SetPaused(bool paused) {
+    state_->SetPaused(paused);
+}
+void Engine::SetFocus(bool focused) {
+    state_->SetFocus(focused);
+}
+void Engine::Quit() {
+    state_->Quit();
+}
+bool Engine::HasQuit() const {
+    return state_->quit_;
+}
+void Engine::RequestQuit() {
+    state_->quitRequested_ = true;
+}
+bool Engine::QuitRequested() const {
+    return state_->quitRequested_;
+}
+bool Engine::InFrame() const {
+    return state_->inFrame_;
+}
+FramePhase Engine::phase() const {
+    return state_->phase_;
+}
+
+Workers& Engine::workers() {
+    return *state_->workers_;
+}
+const std::shared_ptr<Workers>& Engine::sharedWorkers() const {
+    return state_->workers_;
+}
+Clock& Engine::clock() {
+    return *state_->clock_;
+}
+PreferenceStore& Engine::prefs() {
+    return *state_->prefs_;
+}
+PrivateFiles& Engine::files() {
+    return *state_->files_;
+}
+SystemServices& Engine::system() {
+    return *state_->system_;
+}
+detail::RoutineFramePool& Engine::routineFrames() {
+    return *state_->routineFrames_;
+}
+const std::filesystem::path& Engine::dataDir() const {
+    return state_->dataDir_;
+}
+const Declarations& Engine::declarations() const {
+    return state_->declarations_;
+}
+void Engine::JoinFrameLoop(std::shared_ptr<EngineSystem> system) {
+    state_->systems_.push_back(std::move(system));
+}
 }  // namespace farm

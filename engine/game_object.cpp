@@ -1,9 +1,11 @@
-#include "platform/engine.h"
+#include "platform/game_object.h"
 
 #include <array>
 #include <cstdint>
 
+#include "engine/engine_state.h"
 #include "platform/bit_cast.h"
+#include "platform/engine.h"
 
 namespace farm {
 
@@ -38,9 +40,9 @@ GameObject::~GameObject() = default;
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    engine_.BeginDispatch();
+    engine_.state_->BeginDispatch();
     RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
-    engine_.EndDispatch();
+    engine_.state_->EndDispatch();
 }
 
 // Recomputes active-in-hierarchy for the subtree and runs the hooks for every change.
@@ -48,7 +50,7 @@ void GameObject::RefreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_ && !destroyed_;
     bool changed = now != activeInHierarchy_;
     activeInHierarchy_ = now;
-    if (changed && !engine_.building_) {
+    if (changed && !engine_.state_->building_) {
         if (now) {
             // Children are woken by the subtree walk below, parent first, in component order.
             for (size_t i = 0; i < components_.size(); ++i) {
@@ -56,16 +58,16 @@ void GameObject::RefreshActive(bool parentActive) {
                 if (!activeInHierarchy_) break;
                 auto keep = components_[i];
                 if (keep->destroyed_) continue;
-                if (!keep->awoken_) engine_.Wake(*keep);
-                if (activeInHierarchy_ && keep->enabled_) engine_.Enable(*keep);
+                if (!keep->awoken_) engine_.state_->Wake(*keep);
+                if (activeInHierarchy_ && keep->enabled_) engine_.state_->Enable(*keep);
             }
         } else {
             for (size_t i = 0; i < components_.size(); ++i) {
                 // A hook of this object switched it on again and enabled the rest.
                 if (activeInHierarchy_) break;
                 auto keep = components_[i];
-                engine_.Disable(*keep);
-                engine_.StopRoutinesOf(*keep, false);
+                engine_.state_->Disable(*keep);
+                engine_.state_->StopRoutinesOf(*keep, false);
             }
         }
     }
@@ -78,15 +80,15 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
     for (GameObject* p = parent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
-    engine_.BeginDispatch();
+    engine_.state_->BeginDispatch();
     Vec3 worldPos = position();
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();
     auto self = shared_from_this();
-    (parent_ ? parent_->children_ : engine_.roots_).Remove(*this);
+    (parent_ ? parent_->children_ : engine_.state_->roots_).Remove(*this);
     parent_ = parent;
-    (parent ? parent->children_ : engine_.roots_).Add(self);
-    ++engine_.structureChanges_;
+    (parent ? parent->children_ : engine_.state_->roots_).Add(self);
+    ++engine_.state_->structureChanges_;
     MarkPoseStale();
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -97,7 +99,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
                        ps.z != 0 ? worldScale.z / ps.z : worldScale.z});
     }
     RefreshActive(parent ? parent->activeInHierarchy_ : true);
-    engine_.EndDispatch();
+    engine_.state_->EndDispatch();
 }
 
 GameObject* GameObject::Find(std::string_view path) const {
@@ -166,7 +168,7 @@ const GameObject::WorldPose& GameObject::WorkOutPose() const {
     pose_.rotation = up ? up->rotation * localRotation_ : localRotation_;
     pose_.scale = up ? up->scale.Scale(localScale_) : localScale_;
     pose_.eulerZ = pose_.rotation.EulerZ();
-    pose_.version = ++engine_.poseVersions_;
+    pose_.version = ++engine_.state_->poseVersions_;
     poseStale_ = false;
     return pose_;
 }
@@ -196,17 +198,18 @@ void GameObject::Attach(std::shared_ptr<Component> c, int order, const char* typ
                         std::shared_ptr<Component> (*cloner)(const Component&)) {
     if (cloner) c->cloner_ = cloner;
     c->owner_ = this;
+    c->host_ = &engine_;
     c->executionOrder_ = order;
     c->typeName_ = typeName;
-    c->serial_ = engine_.nextSerial_++;
+    c->serial_ = engine_.state_->nextSerial_++;
     components_.push_back(c);
-    if (activeInHierarchy_ && !engine_.building_ && !destroyed_) {
-        engine_.BeginDispatch();
-        engine_.Wake(*c);
-        if (activeInHierarchy_ && c->enabled_) engine_.Enable(*c);
+    if (activeInHierarchy_ && !engine_.state_->building_ && !destroyed_) {
+        engine_.state_->BeginDispatch();
+        engine_.state_->Wake(*c);
+        if (activeInHierarchy_ && c->enabled_) engine_.state_->Enable(*c);
         // The caller gets the component back: one that destroys itself on waking goes at the
         // next settle (the end of the frame at the latest).
-        engine_.EndDispatch(false);
+        engine_.state_->EndDispatch(false);
     }
 }
 
@@ -215,12 +218,12 @@ void Component::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (!owner_ || !awoken_ || destroyed_) return;
     Engine& host = engine();
-    host.BeginDispatch();
+    host.state_->BeginDispatch();
     if (enabled && owner_->activeInHierarchy_)
-        host.Enable(*this);
+        host.state_->Enable(*this);
     else if (!enabled)
-        host.Disable(*this);
-    host.EndDispatch();
+        host.state_->Disable(*this);
+    host.state_->EndDispatch();
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -234,28 +237,28 @@ RoutineId Component::StartRoutine(Routine routine) {
                                    " is inactive.");
         return 0;
     }
-    return engine().Schedule(*this, std::move(routine));
+    return engine().state_->Schedule(*this, std::move(routine));
 }
 
 void Component::StopRoutine(RoutineId id) {
-    if (owner_) engine().Cancel(id);
+    if (owner_) engine().state_->Cancel(id);
 }
 
 void Component::StopAllRoutines() {
-    if (owner_) engine().StopRoutinesOf(*this, false);
+    if (owner_) engine().state_->StopRoutinesOf(*this, false);
 }
 
 bool Component::IsRoutineRunning(RoutineId id) const {
-    return owner_ && id != 0 && owner_->engine().IsScheduled(id);
+    return owner_ && id != 0 && owner_->engine().state_->IsScheduled(id);
 }
 
 RoutineId Component::Invoke(std::function<void()> fn, float seconds, TimeBase base) {
     if (!owner_ || destroyed_) return 0;
-    return engine().ScheduleCall(*this, std::move(fn), seconds, base);
+    return engine().state_->ScheduleCall(*this, std::move(fn), seconds, base);
 }
 
 void Component::CancelInvoke(RoutineId id) {
-    if (owner_) engine().Cancel(id);
+    if (owner_) engine().state_->Cancel(id);
 }
 
 bool Component::IsInvoking(RoutineId id) const {

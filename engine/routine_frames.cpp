@@ -1,5 +1,7 @@
 #include "engine/routine_frames.h"
 
+#include "platform/engine.h"
+
 #include <new>
 #include <string>
 

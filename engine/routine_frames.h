@@ -7,9 +7,15 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/engine.h"
+#include "platform/log.h"
 
 namespace farm::detail {
+
+class RoutineFramePool;
+/// Lets the pool go with the engine, or with its last frame when frames are still out.
+struct RoutineFramePoolRelease {
+    void operator()(RoutineFramePool* pool) const noexcept;
+};
 
 class RoutineFramePool {
   public:

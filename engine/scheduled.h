@@ -1,10 +1,10 @@
 #pragma once
 // One started routine or delayed call, as the engine keeps it.
-#include "platform/engine.h"
+#include "engine/engine_state.h"
 
-namespace farm {
+namespace farm::detail {
 
-struct Engine::Scheduled {
+struct EngineState::Scheduled {
     RoutineId id = 0;
     Component* owner = nullptr;  // entries are stopped in the owner's teardown, never dangling
     Routine::Handle handle;      // a routine, or
@@ -16,4 +16,4 @@ struct Engine::Scheduled {
     bool dead = false;
 };
 
-}  // namespace farm
+}  // namespace farm::detail

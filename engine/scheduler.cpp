@@ -2,9 +2,9 @@
 // at least until the next frame.
 #include "engine/scheduled.h"
 
-namespace farm {
+namespace farm::detail {
 
-double Engine::Now(TimeBase base) const {
+double EngineState::Now(TimeBase base) const {
     switch (base) {
         case TimeBase::Game:
             return time_.time;
@@ -17,7 +17,7 @@ double Engine::Now(TimeBase base) const {
 }
 
 // Runs a routine up to its next wait and records what it waits for.
-void Engine::Step(Scheduled& s) {
+void EngineState::Step(Scheduled& s) {
     RoutineId outer = runningRoutine_;
     runningRoutine_ = s.id;
     ++resumeDepth_;
@@ -57,7 +57,7 @@ void Engine::Step(Scheduled& s) {
     }
 }
 
-void Engine::Compact() {
+void EngineState::Compact() {
     if (resumeDepth_ > 0 || iterating_) return;
     for (auto& s : scheduled_)
         if (s->dead && s->handle) {
@@ -82,14 +82,14 @@ void Engine::Compact() {
     scheduled_.resize(kept);
 }
 
-std::unique_ptr<Engine::Scheduled> Engine::NewScheduled() {
+std::unique_ptr<EngineState::Scheduled> EngineState::NewScheduled() {
     if (spareScheduled_.empty()) return std::make_unique<Scheduled>();
     std::unique_ptr<Scheduled> entry = std::move(spareScheduled_.back());
     spareScheduled_.pop_back();
     return entry;
 }
 
-RoutineId Engine::Schedule(Component& owner, Routine routine) {
+RoutineId EngineState::Schedule(Component& owner, Routine routine) {
     Routine::Handle handle = routine.Release();
     if (!handle) return 0;
     auto entry = NewScheduled();
@@ -105,8 +105,8 @@ RoutineId Engine::Schedule(Component& owner, Routine routine) {
     return alive ? id : 0;
 }
 
-RoutineId Engine::ScheduleCall(Component& owner, std::function<void()> fn, float seconds,
-                               TimeBase base) {
+RoutineId EngineState::ScheduleCall(Component& owner, std::function<void()> fn, float seconds,
+                                    TimeBase base) {
     auto entry = NewScheduled();
     entry->id = nextRoutineId_++;
     entry->owner = &owner;
@@ -119,26 +119,26 @@ RoutineId Engine::ScheduleCall(Component& owner, std::function<void()> fn, float
     return id;
 }
 
-void Engine::Cancel(RoutineId id) {
+void EngineState::Cancel(RoutineId id) {
     if (id == 0) return;
     for (auto& s : scheduled_)
         if (s->id == id) s->dead = true;
     Compact();
 }
 
-bool Engine::IsScheduled(RoutineId id) const {
+bool EngineState::IsScheduled(RoutineId id) const {
     for (const auto& s : scheduled_)
         if (s->id == id) return !s->dead;
     return false;
 }
 
-void Engine::StopRoutinesOf(const Component& c, bool includeInvokes) {
+void EngineState::StopRoutinesOf(const Component& c, bool includeInvokes) {
     for (auto& s : scheduled_)
         if (s->owner == &c && (s->handle || includeInvokes)) s->dead = true;
     Compact();
 }
 
-void Engine::RunScheduled() {
+void EngineState::RunScheduled() {
     iterating_ = true;
     size_t count = scheduled_.size();  // what starts now waits for the next frame
     for (size_t i = 0; i < count; ++i) {
@@ -176,4 +176,4 @@ void Engine::RunScheduled() {
     Compact();
 }
 
-}  // namespace farm
+}  // namespace farm::detail
