@@ -7,6 +7,7 @@
 #include "animals/voice_animal_recorder.h"
 #include "core/currency_storage.h"
 #include "core/translation.h"
+#include "platform/engine.h"
 #include "platform/numbers.h"
 #include "platform/operations.h"
 #include "platform/storage.h"

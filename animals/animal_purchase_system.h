@@ -9,7 +9,9 @@
 
 #include "animals/voice_animal_type.h"
 #include "core/game_settings_ui.h"
-#include "platform/engine.h"
+#include "platform/event.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "services/analytics_catch_up.h"

@@ -3,7 +3,8 @@
 // animal's picture.
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 

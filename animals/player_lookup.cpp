@@ -1,4 +1,5 @@
 #include "animals/player_lookup.h"
+#include "platform/engine.h"
 
 namespace farm {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The player's scene object, the listener of the animals' voices.
-#include "platform/engine.h"
+#include "platform/game_object.h"
 
 namespace farm {
 

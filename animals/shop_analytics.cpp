@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/engine.h"
 #include "services/lite_analytics.h"
 
 namespace farm::shop_analytics {

@@ -3,7 +3,7 @@
 // go to the analytics facade of the running game.
 #include <string_view>
 
-#include "platform/engine.h"
+#include "platform/game_object.h"
 
 namespace farm::shop_analytics {
 

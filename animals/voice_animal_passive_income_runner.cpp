@@ -5,6 +5,7 @@
 
 #include "animals/voice_animal_keys.h"
 #include "core/currency_storage.h"
+#include "platform/engine.h"
 #include "platform/operations.h"
 #include "platform/storage.h"
 

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "animals/voice_animal_type.h"
-#include "platform/engine.h"
+#include "platform/event.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 
 namespace farm {
 

@@ -6,6 +6,7 @@
 
 #include "animals/voice_file.h"
 #include "animals/voice_samples.h"
+#include "platform/engine.h"
 #include "platform/operations.h"
 #include "platform/storage.h"
 #include "platform/text.h"

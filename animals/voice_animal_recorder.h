@@ -10,7 +10,9 @@
 #include "animals/ima_adpcm.h"
 #include "animals/voice_animal_type.h"
 #include "platform/audio.h"
-#include "platform/engine.h"
+#include "platform/event.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 
 namespace farm {
 

@@ -10,6 +10,7 @@
 #include "animals/voice_animal_passive_income_runner.h"
 #include "animals/voice_animal_recorder.h"
 #include "animals/voice_animal_speaker.h"
+#include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/numbers.h"
 #include "platform/operations.h"

@@ -11,7 +11,8 @@
 
 #include "animals/voice_animal_type.h"
 #include "platform/audio.h"
-#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 
 namespace farm {
 

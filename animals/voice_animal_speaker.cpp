@@ -5,6 +5,7 @@
 
 #include "animals/player_lookup.h"
 #include "core/game_settings_ui.h"
+#include "platform/engine.h"
 #include "platform/operations.h"
 #include "ui/global_sfx_mute_panels.h"
 

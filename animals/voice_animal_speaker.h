@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/engine.h"
+#include "platform/event.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine.h"
 #include "platform/numbers.h"
 
 namespace farm {

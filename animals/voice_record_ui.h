@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "animals/voice_animal_recorder.h"
+#include "platform/handle.h"
 #include "platform/ui.h"
 
 namespace farm {

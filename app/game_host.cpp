@@ -4,6 +4,7 @@
 #include "backends/headless/null_audio_output.h"
 #include "engine/ui_events.h"
 #include "platform/audio.h"
+#include "platform/engine.h"
 #include "platform/operations.h"
 #include "platform/render.h"
 #include "platform/storage.h"

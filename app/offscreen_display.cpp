@@ -7,6 +7,7 @@
 #include "backends/sdl/sdl_text_measurer.h"
 #include "backends/sdl/sdl_window.h"
 #include "engine/draw_list.h"
+#include "platform/engine.h"
 #include "platform/render.h"
 
 namespace farm {

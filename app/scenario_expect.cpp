@@ -8,6 +8,7 @@
 #include "app/prefs_json.h"
 #include "app/scenario_session.h"
 #include "app/scenario_steps.h"
+#include "platform/engine.h"
 #include "platform/rich_text.h"
 #include "platform/storage.h"
 #include "platform/ui.h"

@@ -6,6 +6,7 @@
 #include "app/scenario_session.h"
 #include "app/scenario_steps.h"
 #include "app/screen_point.h"
+#include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/operations.h"
 #include "platform/ui.h"

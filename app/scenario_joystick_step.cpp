@@ -4,6 +4,7 @@
 
 #include "app/scenario_session.h"
 #include "app/scenario_steps.h"
+#include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 

@@ -8,6 +8,7 @@
 #include "app/scenario_steps.h"
 #include "backends/local/local_messaging.h"
 #include "backends/local/local_services.h"
+#include "platform/engine.h"
 
 namespace farm {
 

@@ -6,6 +6,7 @@
 #include "backends/headless/headless_system.h"
 #include "backends/headless/null_audio_output.h"
 #include "backends/headless/test_microphone.h"
+#include "platform/engine.h"
 
 namespace farm {
 

@@ -8,6 +8,7 @@
 #include "app/scenario_session.h"
 #include "app/scenario_steps.h"
 #include "backends/headless/test_microphone.h"
+#include "platform/engine.h"
 #include "platform/storage.h"
 
 namespace farm {

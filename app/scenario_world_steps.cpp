@@ -6,6 +6,7 @@
 #include "app/scenario_session.h"
 #include "app/scenario_steps.h"
 #include "app/scene_dump.h"
+#include "platform/engine.h"
 
 namespace farm {
 

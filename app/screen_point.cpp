@@ -1,5 +1,6 @@
 #include "app/screen_point.h"
 
+#include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 

@@ -2,7 +2,7 @@
 // Where an object is on the screen, for taps and pointer steps aimed at it by path.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/game_object.h"
 
 namespace farm {
 

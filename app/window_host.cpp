@@ -23,6 +23,7 @@
 #include "backends/sdl/sdl_window_place.h"
 #include "backends/sdl/window_state.h"
 #include "engine/draw_list.h"
+#include "platform/engine.h"
 #include "platform/workers.h"
 
 namespace farm {

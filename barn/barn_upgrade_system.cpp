@@ -4,6 +4,7 @@
 
 #include "barn/saw_mini_game.h"
 #include "core/currency_storage.h"
+#include "platform/engine.h"
 #include "platform/numbers.h"
 #include "platform/operations.h"
 #include "platform/storage.h"

@@ -11,7 +11,8 @@
 
 #include "barn/saw_mini_game_config.h"
 #include "barn/saw_record.h"
-#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "services/analytics_catch_up.h"

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "barn/barn_upgrade_system.h"
+#include "platform/engine.h"
 #include "platform/operations.h"
 #include "platform/storage.h"
 

@@ -1,4 +1,5 @@
 #include "core/boot.h"
+#include "platform/engine.h"
 
 namespace farm {
 

@@ -2,7 +2,7 @@
 // The start scene's only component: loads the main scene on its first frame.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/game_object.h"
 
 namespace farm {
 

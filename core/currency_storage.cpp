@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/engine.h"
 #include "platform/numbers.h"
 #include "platform/operations.h"
 #include "platform/storage.h"

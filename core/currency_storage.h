@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 #include "platform/ui.h"
 
 namespace farm {

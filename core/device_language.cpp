@@ -1,4 +1,5 @@
 #include "core/device_language.h"
+#include "platform/engine.h"
 
 #include <cctype>
 

@@ -2,7 +2,7 @@
 // The device's system language as a bare lower-case ISO 639-1 code.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/game_object.h"
 
 namespace farm {
 

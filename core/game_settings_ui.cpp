@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/device_language.h"
+#include "platform/engine.h"
 #include "platform/operations.h"
 #include "platform/storage.h"
 #include "platform/text.h"

@@ -1,6 +1,7 @@
 #include "core/language_button_access.h"
 
 #include "core/device_language.h"
+#include "platform/engine.h"
 
 namespace farm {
 

@@ -1,6 +1,7 @@
 #include "core/localized_label.h"
 
 #include "core/translation.h"
+#include "platform/engine.h"
 
 namespace farm {
 

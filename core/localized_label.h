@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/game_settings_ui.h"
+#include "platform/handle.h"
 #include "platform/ui.h"
 
 namespace farm {

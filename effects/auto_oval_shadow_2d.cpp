@@ -1,4 +1,5 @@
 #include "effects/auto_oval_shadow_2d.h"
+#include "platform/engine.h"
 
 #include <algorithm>
 

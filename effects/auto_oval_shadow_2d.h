@@ -2,7 +2,8 @@
 // A soft oval drop shadow under a sprite: follows the sprite's size, foot point and drawing order
 // every frame, drawn with the oval shared by every shadow.
 #include "effects/oval_shadow_sprite.h"
-#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 #include "platform/render.h"
 
 namespace farm {

@@ -1,4 +1,5 @@
 #include "effects/button_script.h"
+#include "platform/engine.h"
 
 #include <algorithm>
 

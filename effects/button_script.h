@@ -2,7 +2,8 @@
 // A button's press: it shrinks at once on a click and grows back over animationTime, with a tap
 // sound unless what the click did has a sound of its own.
 #include "effects/sfx_player.h"
-#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 #include "platform/ui.h"
 
 namespace farm {

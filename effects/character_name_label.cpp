@@ -1,5 +1,6 @@
 #include "effects/character_name_label.h"
 
+#include "platform/engine.h"
 #include "platform/operations.h"
 
 namespace farm {

@@ -2,7 +2,8 @@
 // Keeps a name label above a character.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 #include "platform/ui.h"
 
 namespace farm {

@@ -1,4 +1,5 @@
 #include "effects/endless_z_rotation.h"
+#include "platform/engine.h"
 
 #include <cmath>
 

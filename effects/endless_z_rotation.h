@@ -1,7 +1,7 @@
 #pragma once
 // Sways an object about the screen axis between -maxAngle and +maxAngle, one swing there and
 // back every 2 / speed seconds, starting at -maxAngle.
-#include "platform/engine.h"
+#include "platform/game_object.h"
 
 namespace farm {
 

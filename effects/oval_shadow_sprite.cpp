@@ -1,4 +1,5 @@
 #include "effects/oval_shadow_sprite.h"
+#include "platform/engine.h"
 
 #include <algorithm>
 #include <cmath>

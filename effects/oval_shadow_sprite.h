@@ -1,7 +1,7 @@
 #pragma once
 // The soft oval every drop shadow draws, generated once per set of texture parameters and shared
 // through the engine registry (one cache slot for the whole run).
-#include "platform/engine.h"
+#include "platform/game_object.h"
 #include "platform/render.h"
 #include "platform/runtime_textures.h"
 

@@ -1,4 +1,5 @@
 #include "effects/popup_loop_2d.h"
+#include "platform/engine.h"
 
 namespace farm {
 

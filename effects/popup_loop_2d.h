@@ -2,7 +2,7 @@
 // Pulses an object's size: grows by scalePercent and back once a cycle, over and over.
 #include <functional>
 
-#include "platform/engine.h"
+#include "platform/game_object.h"
 
 namespace farm {
 

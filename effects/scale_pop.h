@@ -1,7 +1,7 @@
 #pragma once
 // One short pop of an object's size when something happens to it (a level gained, a thing
 // bought): it swells by scalePercent and settles back over the duration, then rests.
-#include "platform/engine.h"
+#include "platform/game_object.h"
 
 namespace farm {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "platform/engine.h"
 #include "platform/operations.h"
 #include "platform/time.h"
 

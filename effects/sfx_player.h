@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 
 namespace farm {
 

@@ -5,6 +5,7 @@
 
 #include "engine/audio_voices.h"
 #include "platform/audio.h"
+#include "platform/engine.h"
 
 namespace farm {
 

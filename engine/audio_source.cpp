@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "platform/audio.h"
+#include "platform/engine.h"
 
 namespace farm {
 

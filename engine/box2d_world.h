@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine.h"
+#include "platform/handle.h"
 #include "platform/physics2d.h"
 
 namespace farm {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ui_walk.h"
+#include "platform/engine.h"
 
 namespace farm {
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/audio.h"
+#include "platform/engine.h"
 
 namespace farm {
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/engine.h"
 #include "platform/operations.h"
 #include "platform/render.h"
 

@@ -6,6 +6,7 @@
 #include "engine/ui_groups.h"
 #include "engine/ui_walk.h"
 #include "engine/utf8.h"
+#include "platform/engine.h"
 
 namespace farm {
 

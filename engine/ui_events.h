@@ -3,6 +3,7 @@
 // to pointer handlers, buttons and input fields; typed text goes to the focused input field.
 #include <vector>
 
+#include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 

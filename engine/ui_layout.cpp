@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/ui_frame.h"
+#include "platform/engine.h"
 #include "platform/operations.h"
 
 namespace farm {

@@ -1,4 +1,5 @@
 #include "engine/ui_walk.h"
+#include "platform/engine.h"
 
 #include <algorithm>
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ui_frame.h"
+#include "platform/engine.h"
 
 namespace farm {
 

@@ -1,4 +1,5 @@
 #include "farm/mic_level_meter.h"
+#include "platform/engine.h"
 
 #include <algorithm>
 #include <cmath>

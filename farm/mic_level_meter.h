@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/handle.h"
 #include "platform/ui.h"
 
 namespace farm {

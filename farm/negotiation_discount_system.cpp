@@ -1,4 +1,5 @@
 #include "farm/negotiation_discount_system.h"
+#include "platform/engine.h"
 #include "platform/operations.h"
 
 #include <algorithm>

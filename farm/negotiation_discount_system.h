@@ -11,6 +11,7 @@
 #include "core/localized_label.h"
 #include "farm/mic_level_meter.h"
 #include "platform/event.h"
+#include "platform/handle.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "farm/tractor_upgrade_system.h"
+#include "platform/engine.h"
 #include "services/lite_analytics.h"
 
 namespace farm {

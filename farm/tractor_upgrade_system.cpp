@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "platform/engine.h"
 #include "platform/numbers.h"
 #include "platform/operations.h"
 #include "platform/storage.h"

@@ -7,6 +7,7 @@
 
 #include "core/currency_storage.h"
 #include "core/game_settings_ui.h"
+#include "platform/handle.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "services/analytics_catch_up.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/engine.h"
 #include "platform/numbers.h"
 #include "platform/operations.h"
 #include "platform/storage.h"

@@ -11,6 +11,8 @@
 #include "core/game_settings_ui.h"
 #include "farm/mic_level_meter.h"
 #include "farm/tractor_upgrade_system.h"
+#include "platform/event.h"
+#include "platform/handle.h"
 #include "platform/json.h"
 #include "platform/render.h"
 #include "platform/ui.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/engine.h"
 #include "platform/numbers.h"
 #include "platform/operations.h"
 

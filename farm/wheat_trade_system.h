@@ -8,6 +8,7 @@
 #include "core/currency_storage.h"
 #include "farm/negotiation_discount_system.h"
 #include "platform/event.h"
+#include "platform/handle.h"
 #include "platform/ui.h"
 
 namespace farm {

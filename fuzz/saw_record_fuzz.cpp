@@ -13,6 +13,7 @@
 #include "barn/saw_record.h"
 #include "engine/float_chars.h"
 #include "fuzz/fuzz_host.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/storage.h"
 

@@ -9,6 +9,7 @@
 #include "core/currency_storage.h"
 #include "farm/wheat_plots_system.h"
 #include "fuzz/fuzz_host.h"
+#include "platform/engine.h"
 #include "platform/json.h"
 #include "platform/render.h"
 #include "platform/storage.h"

@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/game_object.h"
 
 namespace farm {
 

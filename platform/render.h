@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/game_object.h"
 
 namespace farm {
 

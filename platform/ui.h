@@ -5,7 +5,9 @@
 #include <array>
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/event.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 #include "platform/render.h"
 
 namespace farm {

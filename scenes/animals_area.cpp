@@ -2,6 +2,7 @@
 #include "animals/voice_animal_speaker.h"
 #include "art/sprite_names.h"
 #include "platform/audio.h"
+#include "platform/engine.h"
 #include "platform/physics2d.h"
 #include "scenes/areas.h"
 #include "scenes/farm_layout.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/game_object.h"
 
 namespace farm {
 

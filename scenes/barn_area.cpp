@@ -3,6 +3,7 @@
 #include "barn/barn_upgrade_system.h"
 #include "barn/saw_mini_game.h"
 #include "core/currency_storage.h"
+#include "platform/engine.h"
 #include "scenes/areas.h"
 #include "scenes/barn_panels.h"
 #include "scenes/farm_layout.h"

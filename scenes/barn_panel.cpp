@@ -1,4 +1,5 @@
 #include "barn/barn_upgrade_system.h"
+#include "platform/engine.h"
 #include "scenes/areas.h"
 #include "scenes/barn_panels.h"
 #include "scenes/texts.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The barn's two panels on the canvas: the upgrade panel ("Canvas/BarnPanel") and the saw repair
 // panel ("Canvas/SawPanel") it opens. Both start hidden.
-#include "platform/engine.h"
+#include "platform/game_object.h"
 #include "platform/ui.h"
 
 namespace farm {

@@ -1,3 +1,4 @@
+#include "platform/engine.h"
 #include "platform/render.h"
 #include "scenes/areas.h"
 #include "ui/keep_view_width.h"

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "effects/button_script.h"
+#include "platform/engine.h"
+#include "platform/render.h"
 #include "platform/services.h"
 #include "platform/ui.h"
 #include "scenes/ui_build.h"

@@ -3,7 +3,7 @@
 // in the device's language (en, ru, es or pt) and two straw buttons.
 #include <functional>
 
-#include "platform/engine.h"
+#include "platform/game_object.h"
 
 namespace farm {
 

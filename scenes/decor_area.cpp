@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "platform/engine.h"
 #include "platform/render.h"
 #include "scenes/areas.h"
 #include "scenes/farm_layout.h"

@@ -6,6 +6,7 @@
 #include "effects/button_script.h"
 #include "effects/endless_z_rotation.h"
 #include "effects/popup_loop_2d.h"
+#include "platform/engine.h"
 #include "scenes/areas.h"
 #include "scenes/farm_layout.h"
 

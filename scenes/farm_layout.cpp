@@ -1,4 +1,5 @@
 #include "scenes/farm_layout.h"
+#include "platform/engine.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // each gameplay area then finds its object by path and adds its own components to it.
 #include <array>
 
-#include "platform/engine.h"
+#include "platform/game_object.h"
 #include "platform/math.h"
 
 namespace farm::farm_layout {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/engine.h"
 #include "scenes/wiring.h"
 #include "world/interact_event_executor.h"
 #include "world/interactable_2d.h"

@@ -9,7 +9,8 @@
 //                               "WheatPlotsSystem.Interact", Json::array({2}));
 #include <string_view>
 
-#include "platform/engine.h"
+#include "platform/event.h"
+#include "platform/game_object.h"
 #include "platform/json.h"
 #include "scenes/wiring.h"
 

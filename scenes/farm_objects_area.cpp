@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine.h"
 #include "platform/operations.h"
 #include "platform/physics2d.h"
 #include "scenes/areas.h"

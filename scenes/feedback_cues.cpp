@@ -6,6 +6,7 @@
 #include "barn/barn_upgrade_system.h"
 #include "farm/tractor_upgrade_system.h"
 #include "farm/wheat_trade_system.h"
+#include "platform/engine.h"
 #include "platform/operations.h"
 #include "scenes/areas.h"
 #include "scenes/farm_layout.h"

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "effects/scale_pop.h"
-#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 #include "platform/ui.h"
 
 namespace farm {

@@ -2,6 +2,7 @@
 
 #include "animals/voice_animal_passive_income_runner.h"
 #include "core/boot.h"
+#include "platform/engine.h"
 #include "scenes/main_scene.h"
 #include "services/ad_mediator.h"
 #include "services/crash_reporter.h"

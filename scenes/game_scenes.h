@@ -1,6 +1,6 @@
 #pragma once
 // The game's scenes.
-#include "platform/engine.h"
+#include "platform/game_object.h"
 
 namespace farm {
 

@@ -1,5 +1,6 @@
 #include "scenes/main_scene.h"
 
+#include "platform/engine.h"
 #include "platform/operations.h"
 #include "scenes/areas.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine.h"
+#include "platform/game_object.h"
 
 namespace farm {
 

@@ -5,6 +5,7 @@
 #include "core/currency_storage.h"
 #include "farm/tractor_upgrade_system.h"
 #include "farm/wheat_plots_system.h"
+#include "platform/engine.h"
 #include "platform/numbers.h"
 #include "scenes/areas.h"
 #include "scenes/farm_layout.h"

@@ -1,4 +1,5 @@
 #include "barn/saw_mini_game.h"
+#include "platform/engine.h"
 #include "scenes/areas.h"
 #include "scenes/barn_panels.h"
 #include "scenes/texts.h"

@@ -1,3 +1,4 @@
+#include "platform/engine.h"
 #include "platform/ui.h"
 #include "scenes/areas.h"
 #include "scenes/consent_form.h"

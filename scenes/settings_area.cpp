@@ -1,5 +1,6 @@
 #include "core/game_settings_ui.h"
 #include "core/language_button_access.h"
+#include "platform/engine.h"
 #include "scenes/areas.h"
 #include "scenes/farm_tune.h"
 #include "scenes/texts.h"

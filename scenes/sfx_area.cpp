@@ -9,6 +9,7 @@
 #include "effects/sfx_player.h"
 #include "farm/tractor_upgrade_system.h"
 #include "farm/wheat_trade_system.h"
+#include "platform/engine.h"
 #include "scenes/areas.h"
 #include "scenes/farm_sounds.h"
 #include "scenes/sfx_cues.h"

@@ -9,6 +9,7 @@
 #include "barn/saw_mini_game.h"
 #include "farm/tractor_upgrade_system.h"
 #include "farm/wheat_trade_system.h"
+#include "platform/engine.h"
 #include "platform/services.h"
 #include "platform/time.h"
 #include "services/ad_mediator.h"

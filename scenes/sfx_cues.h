@@ -10,7 +10,8 @@
 #include "core/currency_storage.h"
 #include "effects/sfx_player.h"
 #include "farm/wheat_plots_system.h"
-#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 
 namespace farm {
 

@@ -1,4 +1,5 @@
 #include "platform/audio.h"
+#include "platform/engine.h"
 #include "scenes/areas.h"
 #include "scenes/texts.h"
 #include "scenes/ui_build.h"

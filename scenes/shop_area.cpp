@@ -3,6 +3,7 @@
 #include "animals/voice_animal_recorder.h"
 #include "art/sprite_names.h"
 #include "core/currency_storage.h"
+#include "platform/engine.h"
 #include "scenes/animal_catalogue.h"
 #include "scenes/areas.h"
 #include "scenes/farm_layout.h"

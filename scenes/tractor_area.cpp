@@ -2,6 +2,7 @@
 
 #include "core/currency_storage.h"
 #include "farm/tractor_upgrade_system.h"
+#include "platform/engine.h"
 #include "scenes/areas.h"
 #include "scenes/farm_layout.h"
 #include "scenes/farm_objects.h"

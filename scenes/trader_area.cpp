@@ -5,6 +5,7 @@
 #include "core/currency_storage.h"
 #include "farm/negotiation_discount_system.h"
 #include "farm/wheat_trade_system.h"
+#include "platform/engine.h"
 #include "scenes/areas.h"
 #include "scenes/farm_layout.h"
 #include "scenes/farm_objects.h"

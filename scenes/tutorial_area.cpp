@@ -7,6 +7,7 @@
 #include "animals/voice_animal_recorder.h"
 #include "farm/wheat_plots_system.h"
 #include "farm/wheat_trade_system.h"
+#include "platform/engine.h"
 #include "scenes/areas.h"
 #include "scenes/farm_layout.h"
 #include "scenes/texts.h"

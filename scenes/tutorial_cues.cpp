@@ -3,6 +3,7 @@
 #include "animals/animal_purchase_system.h"
 #include "animals/voice_animal_recorder.h"
 #include "farm/wheat_trade_system.h"
+#include "platform/engine.h"
 #include "platform/storage.h"
 
 namespace farm {

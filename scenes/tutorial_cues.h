@@ -13,7 +13,8 @@
 #include <string>
 
 #include "farm/wheat_plots_system.h"
-#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 #include "tutorial/universal_tutorial_2d.h"
 
 namespace farm {

@@ -1,4 +1,5 @@
 #include "scenes/ui_build.h"
+#include "platform/engine.h"
 
 namespace farm {
 

@@ -1,3 +1,4 @@
+#include "platform/engine.h"
 #include "scenes/areas.h"
 #include "scenes/ui_build.h"
 #include "ui/save_failure_notice.h"

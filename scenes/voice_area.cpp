@@ -1,5 +1,6 @@
 #include "animals/voice_animal_recorder.h"
 #include "animals/voice_record_ui.h"
+#include "platform/engine.h"
 #include "scenes/areas.h"
 #include "scenes/texts.h"
 #include "scenes/ui_build.h"

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "platform/engine.h"
 #include "platform/physics2d.h"
 #include "platform/render.h"
 #include "platform/ui.h"

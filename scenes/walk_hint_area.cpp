@@ -1,5 +1,6 @@
 // The line that says how to walk while the tutorial asks for a walk: low in the middle of the
 // screen, above the interact button's height, clear of the talking form and the player.
+#include "platform/engine.h"
 #include "scenes/areas.h"
 #include "scenes/farm_layout.h"
 #include "scenes/ui_build.h"

@@ -1,4 +1,5 @@
 #include "core/currency_storage.h"
+#include "platform/engine.h"
 #include "scenes/areas.h"
 #include "scenes/ui_build.h"
 #include "scenes/wiring.h"

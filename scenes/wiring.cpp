@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/engine.h"
 #include "platform/operations.h"
 
 namespace farm {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/event.h"
+#include "platform/handle.h"
 #include "platform/json.h"
 #include "platform/ui.h"
 

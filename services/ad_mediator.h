@@ -5,7 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 #include "platform/services.h"
 
 namespace farm {

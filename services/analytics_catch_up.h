@@ -5,7 +5,7 @@
 //
 //   Awake:  catchUp_.Request(); catchUp_.Poll(engine(), [this] { SyncAnalytics(); });
 //   Update: catchUp_.Poll(engine(), [this] { SyncAnalytics(); });
-#include "platform/engine.h"
+#include "platform/game_object.h"
 #include "services/lite_analytics.h"
 #include "services/service_task.h"
 #include "services/services_bootstrap.h"

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/engine.h"
 #include "platform/operations.h"
 #include "platform/services.h"
 #include "services/service_task.h"

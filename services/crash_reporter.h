@@ -4,7 +4,8 @@
 #include <exception>
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 
 namespace farm {
 

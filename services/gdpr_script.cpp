@@ -1,4 +1,5 @@
 #include "services/gdpr_script.h"
+#include "platform/engine.h"
 
 namespace farm {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "platform/engine.h"
 #include "platform/operations.h"
 #include "platform/storage.h"
 #include "services/crash_reporter.h"

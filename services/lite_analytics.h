@@ -11,7 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 #include "platform/services.h"
 
 namespace farm {

@@ -1,5 +1,6 @@
 #include "services/push_notifications.h"
 
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/operations.h"
 #include "platform/storage.h"

@@ -2,7 +2,7 @@
 // Push messages: asks for the notification permission, registers or deletes the push token by
 // the stored on/off setting once the services are up, and logs what arrives. The token itself
 // is never written to the log.
-#include "platform/engine.h"
+#include "platform/game_object.h"
 #include "platform/services.h"
 
 namespace farm {

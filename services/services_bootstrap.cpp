@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/engine.h"
 #include "services/crash_reporter.h"
 
 namespace farm {

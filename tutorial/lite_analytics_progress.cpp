@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/engine.h"
 #include "services/lite_analytics.h"
 #include "services/service_task.h"
 #include "services/services_bootstrap.h"

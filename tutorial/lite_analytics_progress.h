@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/game_object.h"
 #include "tutorial/tutorial_progress_sink.h"
 
 namespace farm {

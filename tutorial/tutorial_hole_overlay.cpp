@@ -1,4 +1,5 @@
 #include "tutorial/tutorial_hole_overlay.h"
+#include "platform/engine.h"
 #include "platform/operations.h"
 
 #include <algorithm>

@@ -5,7 +5,8 @@
 // after every frame's updates.
 #include <array>
 
-#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 

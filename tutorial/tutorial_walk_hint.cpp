@@ -1,5 +1,6 @@
 #include "tutorial/tutorial_walk_hint.h"
 
+#include "platform/engine.h"
 #include "platform/input.h"
 
 namespace farm {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/localized_label.h"
+#include "platform/handle.h"
 #include "platform/ui.h"
 #include "tutorial/universal_tutorial_2d.h"
 #include "world/show_on_touch_screen.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine.h"
 #include "platform/operations.h"
 #include "platform/storage.h"
 #include "platform/text.h"

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "core/game_settings_ui.h"
-#include "platform/engine.h"
+#include "platform/event.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 #include "platform/json.h"
 #include "platform/ui.h"
 

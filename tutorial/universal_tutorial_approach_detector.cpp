@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/engine.h"
 #include "platform/operations.h"
 #include "platform/physics2d.h"
 #include "platform/text.h"

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/event.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 
 namespace farm {
 

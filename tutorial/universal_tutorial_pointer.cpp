@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/engine.h"
 #include "platform/physics2d.h"
 #include "tutorial/universal_tutorial_2d.h"
 

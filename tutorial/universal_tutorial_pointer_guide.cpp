@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/engine.h"
 #include "platform/operations.h"
 #include "platform/render.h"
 

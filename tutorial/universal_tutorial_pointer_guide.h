@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 #include "platform/ui.h"
 #include "tutorial/universal_tutorial_2d.h"
 

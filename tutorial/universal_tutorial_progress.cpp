@@ -3,6 +3,7 @@
 #include <set>
 
 #include "farm/wheat_plots_system.h"
+#include "platform/engine.h"
 #include "platform/storage.h"
 #include "platform/text.h"
 #include "services/lite_analytics.h"

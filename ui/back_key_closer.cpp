@@ -1,5 +1,6 @@
 #include "ui/back_key_closer.h"
 
+#include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/operations.h"
 #include "platform/ui.h"

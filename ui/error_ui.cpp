@@ -1,4 +1,5 @@
 #include "ui/error_ui.h"
+#include "platform/engine.h"
 #include "platform/operations.h"
 
 namespace farm {

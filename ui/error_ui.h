@@ -3,7 +3,9 @@
 // One live overlay per scene; scene events call it, no game component does.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/event.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 #include "platform/ui.h"
 
 namespace farm {

@@ -3,7 +3,8 @@
 // scaled down (never up) about its pivot until they fit the screen below the top bar, and moved
 // back inside when they stick out. Panels laid out for a 1920 × 1080 screen thus stay usable on
 // a phone, with their close buttons in reach.
-#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 #include "platform/ui.h"
 
 namespace farm {

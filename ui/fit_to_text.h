@@ -4,7 +4,8 @@
 // The strip keeps to the bottom centre of the space and grows upward for wrapped lines.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 #include "platform/ui.h"
 
 namespace farm {

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 #include "platform/ui.h"
 
 namespace farm {

@@ -1,5 +1,6 @@
 #include "ui/follow_world_point.h"
 
+#include "platform/engine.h"
 #include "platform/render.h"
 
 namespace farm {

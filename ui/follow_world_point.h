@@ -1,7 +1,8 @@
 #pragma once
 // Keeps a UI element over a point of the world (an animal's name, a floating payout text): the
 // UI toolkit draws only on screen canvases, so world labels are screen labels placed each frame.
-#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 #include "platform/ui.h"
 
 namespace farm {

@@ -1,4 +1,5 @@
 #include "ui/global_sfx_mute_panels.h"
+#include "platform/engine.h"
 
 #include <algorithm>
 

@@ -2,7 +2,8 @@
 // The blinking caret of a text field: shown after the typed text while the field takes the
 // typing, hidden otherwise. Sits on the caret's own image, a child of the field's text label
 // placed after the text (PlaceAfterText on the same object).
-#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 #include "platform/ui.h"
 
 namespace farm {

@@ -1,4 +1,5 @@
 #include "ui/keep_view_width.h"
+#include "platform/engine.h"
 #include "platform/operations.h"
 
 #include <algorithm>

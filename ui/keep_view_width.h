@@ -2,7 +2,8 @@
 // Keeps a camera's view at least `minWidth` world units wide: on a tall (portrait) window the view
 // grows taller instead of showing a sliver of the farm. On wide windows the camera's own size
 // holds.
-#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 #include "platform/render.h"
 
 namespace farm {

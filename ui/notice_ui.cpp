@@ -1,6 +1,7 @@
 #include "ui/notice_ui.h"
 
 #include "core/game_settings_ui.h"
+#include "platform/engine.h"
 #include "platform/operations.h"
 
 namespace farm {

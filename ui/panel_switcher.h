@@ -2,7 +2,8 @@
 // Shows one configured group of UI panels and hides the rest (the animal shop's screens).
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 
 namespace farm {
 

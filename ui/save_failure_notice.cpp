@@ -1,6 +1,7 @@
 #include "ui/save_failure_notice.h"
 
 #include "core/game_settings_ui.h"
+#include "platform/engine.h"
 #include "platform/storage.h"
 #include "ui/error_ui.h"
 

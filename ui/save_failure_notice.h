@@ -4,7 +4,7 @@
 // failure from before the notice or its status overlay existed (the first write of a start) is
 // kept and shown as soon as there is an overlay to show it on.
 #include "core/localized_label.h"
-#include "platform/engine.h"
+#include "platform/game_object.h"
 
 namespace farm {
 

@@ -1,5 +1,6 @@
 #include "ui/screen_layout.h"
 
+#include "platform/engine.h"
 #include "platform/operations.h"
 #include "platform/render.h"
 

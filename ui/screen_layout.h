@@ -4,7 +4,8 @@
 // Sits on the canvas; the boxes are only written when the choice changes.
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 #include "platform/ui.h"
 
 namespace farm {

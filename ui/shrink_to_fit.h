@@ -5,7 +5,7 @@
 // whenever the text, the box or the screen's scale changes.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/game_object.h"
 #include "platform/ui.h"
 
 namespace farm {

@@ -1,6 +1,7 @@
 #pragma once
 // The game camera: follows a target smoothly and keeps the view inside the world box of a bounds
 // renderer (the farm's ground). Others may hand it a temporary target and give the default back.
+#include "platform/handle.h"
 #include "platform/render.h"
 
 namespace farm {

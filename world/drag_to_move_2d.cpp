@@ -1,5 +1,6 @@
 #include "world/drag_to_move_2d.h"
 
+#include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 

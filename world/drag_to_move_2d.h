@@ -4,6 +4,8 @@
 #include <array>
 #include <climits>
 
+#include "platform/event.h"
+#include "platform/handle.h"
 #include "platform/physics2d.h"
 #include "platform/render.h"
 

@@ -1,4 +1,5 @@
 #include "world/interact_event_executor.h"
+#include "platform/engine.h"
 #include "platform/operations.h"
 #include "platform/text.h"
 

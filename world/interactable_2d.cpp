@@ -1,6 +1,7 @@
 #include "world/interactable_2d.h"
 
 #include "core/translation.h"
+#include "platform/engine.h"
 #include "platform/operations.h"
 
 namespace farm {

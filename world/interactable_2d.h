@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "core/game_settings_ui.h"
-#include "platform/engine.h"
+#include "platform/event.h"
+#include "platform/game_object.h"
 #include "platform/render.h"
 
 namespace farm {

@@ -1,5 +1,6 @@
 #include "world/pad_interact.h"
 
+#include "platform/engine.h"
 #include "platform/input.h"
 
 namespace farm {

@@ -1,4 +1,5 @@
 #include "world/player_interact_2d.h"
+#include "platform/engine.h"
 #include "platform/operations.h"
 
 #include <algorithm>

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/game_settings_ui.h"
+#include "platform/handle.h"
 #include "platform/physics2d.h"
 #include "platform/ui.h"
 #include "world/interactable_2d.h"

@@ -1,4 +1,5 @@
 #include "world/player_move_2d.h"
+#include "platform/engine.h"
 
 #include <algorithm>
 #include <array>

@@ -2,6 +2,7 @@
 // The player's walking: joystick and keyboard input, a fixed speed moved in the physics step,
 // each axis tried on its own so that the player slides along the border of the walkable ground,
 // the sprite turned to the walking direction and a two-picture walk.
+#include "platform/handle.h"
 #include "platform/input.h"
 #include "platform/physics2d.h"
 #include "platform/render.h"

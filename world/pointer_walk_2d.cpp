@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/operations.h"
 #include "platform/ui.h"

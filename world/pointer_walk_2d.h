@@ -4,6 +4,7 @@
 // it). A press on the UI or on something a press drags (a DragToMove2D's collider) is not a walk.
 #include <array>
 
+#include "platform/handle.h"
 #include "platform/physics2d.h"
 #include "platform/render.h"
 

@@ -1,5 +1,6 @@
 #include "world/show_on_touch_screen.h"
 
+#include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/render.h"
 

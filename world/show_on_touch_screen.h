@@ -1,7 +1,8 @@
 #pragma once
 // Shows on-screen controls (the joystick) on a device with a touch screen, or once a finger has
 // touched; hides them where a mouse and keyboard are used. Sits on an always-active object.
-#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 
 namespace farm {
 

@@ -1,5 +1,6 @@
 #pragma once
 // Drawing order from height: a sprite lower on the screen is drawn in front of one higher up.
+#include "platform/handle.h"
 #include "platform/render.h"
 
 namespace farm {

@@ -4,6 +4,7 @@
 
 #include "backends/local/local_services.h"
 #include "backends/local/rewarded_video_overlay.h"
+#include "platform/engine.h"
 
 namespace farm {
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "backends/local/local_services.h"
+#include "platform/engine.h"
 #include "platform/json.h"
 
 namespace farm {

@@ -11,6 +11,7 @@
 
 #include "backends/local/local_services.h"
 #include "backends/local/push_message.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 
 namespace farm {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/event.h"
 #include "platform/services.h"
 #include "platform/workers.h"
 

@@ -6,6 +6,7 @@
 #include "backends/local/local_consent.h"
 #include "backends/local/local_crash_reports.h"
 #include "backends/local/local_messaging.h"
+#include "platform/engine.h"
 
 namespace farm {
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "backends/local/local_ads.h"
+#include "platform/engine.h"
 #include "platform/services.h"
 
 namespace farm {

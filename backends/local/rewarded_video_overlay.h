@@ -4,7 +4,8 @@
 // close button. The countdown runs on unscaled frame time and stops while the app is paused.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
 #include "platform/ui.h"
 
 namespace farm {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "backends/sdl/sdl_window_place.h"
+#include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/render.h"

@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/game_object.h"
 #include "platform/math.h"
 
 namespace farm {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/engine.h"
+#include "platform/log.h"
 
 namespace farm {
 

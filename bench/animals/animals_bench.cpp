@@ -12,6 +12,7 @@
 #include "animals/voice_animal_speaker.h"
 #include "animals/voice_file.h"
 #include "core/currency_storage.h"
+#include "platform/engine.h"
 #include "platform/operations.h"
 #include "platform/storage.h"
 #include "scenes/game_scenes.h"

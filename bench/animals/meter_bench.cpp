@@ -8,6 +8,7 @@
 #include "animals/voice_animal_recorder.h"
 #include "animals/voice_samples.h"
 #include "backends/headless/test_microphone.h"
+#include "platform/engine.h"
 #include "tests/support/allocation_counter.h"
 
 namespace farm {

@@ -11,6 +11,7 @@
 #include "barn/barn_upgrade_system.h"
 #include "barn/saw_mini_game.h"
 #include "core/currency_storage.h"
+#include "platform/engine.h"
 #include "tests/support/allocation_counter.h"
 
 namespace farm {

@@ -12,6 +12,7 @@
 #include "backends/headless/test_microphone.h"
 #include "farm/negotiation_discount_system.h"
 #include "farm/wheat_plots_system.h"
+#include "platform/engine.h"
 #include "tests/support/allocation_counter.h"
 
 namespace farm {

@@ -17,6 +17,7 @@
 #include "backends/sdl/sdl_runtime_textures.h"
 #include "backends/sdl/sdl_window.h"
 #include "engine/draw_list.h"
+#include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/runtime_textures.h"
 #include "tests/support/allocation_counter.h"

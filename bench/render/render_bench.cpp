@@ -15,6 +15,7 @@
 #include "backends/sdl/sdl_renderer.h"
 #include "backends/sdl/sdl_window.h"
 #include "engine/draw_list.h"
+#include "platform/engine.h"
 #include "tests/support/allocation_counter.h"
 
 namespace farm {

@@ -9,6 +9,7 @@
 
 #include "backends/local/json_lines_file.h"
 #include "backends/local/local_services.h"
+#include "platform/engine.h"
 #include "services/crash_reporter.h"
 #include "services/lite_analytics.h"
 #include "services/services_bootstrap.h"

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/engine.h"
 #include "platform/physics2d.h"
 #include "tests/support/allocation_counter.h"
 #include "world/interactable_2d.h"

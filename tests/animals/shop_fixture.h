@@ -10,6 +10,7 @@
 #include "animals/voice_animal_recorder.h"
 #include "core/currency_storage.h"
 #include "core/game_settings_ui.h"
+#include "platform/handle.h"
 #include "platform/storage.h"
 #include "services/ad_mediator.h"
 #include "tests/engine/engine_fixture.h"

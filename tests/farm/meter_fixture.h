@@ -9,6 +9,7 @@
 #include "backends/headless/test_microphone.h"
 #include "engine_fixture.h"
 #include "platform/audio.h"
+#include "platform/handle.h"
 #include "platform/ui.h"
 
 namespace farm::test {

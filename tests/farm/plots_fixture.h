@@ -9,6 +9,7 @@
 
 #include "farm/wheat_plots_system.h"
 #include "meter_fixture.h"
+#include "platform/handle.h"
 #include "platform/storage.h"
 #include "services/ad_mediator.h"
 #include "tractor_fixture.h"
