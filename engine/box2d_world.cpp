@@ -4,82 +4,19 @@
 #include <array>
 #include <cmath>
 
+#include "engine/box2d_convert.h"
 #include "engine/polygon_decomposition.h"
-#include "platform/operations.h"
+#include "platform/engine.h"
 
 namespace farm {
 
+using box2d::B2;
+using box2d::Degrees;
+using box2d::Radians;
+using box2d::TypeOf;
+using box2d::V2;
+
 namespace {
-
-b2Vec2 B2(Vec2 v) {
-    return {v.x, v.y};
-}
-Vec2 V2(b2Vec2 v) {
-    return {v.x, v.y};
-}
-float Radians(float degrees) {
-    return degrees * kPi / 180.0f;
-}
-float Degrees(float radians) {
-    return radians * 180.0f / kPi;
-}
-
-b2BodyType TypeOf(Rigidbody2D::BodyType t) {
-    switch (t) {
-        case Rigidbody2D::BodyType::Kinematic:
-            return b2_kinematicBody;
-        case Rigidbody2D::BodyType::Static:
-            return b2_staticBody;
-        case Rigidbody2D::BodyType::Dynamic:
-            break;
-    }
-    return b2_dynamicBody;
-}
-
-// Distances without Box2D's polygon skin, so that an edge is where the collider says it is.
-b2DistanceProxy ProxyOf(const b2Shape* shape) {
-    b2DistanceProxy p;
-    p.Set(shape, 0);
-    if (shape->GetType() == b2Shape::e_polygon) p.m_radius = 0;
-    return p;
-}
-
-b2DistanceOutput ShapeDistance(const b2DistanceProxy& a, const b2Transform& xfA,
-                               const b2DistanceProxy& b, const b2Transform& xfB) {
-    b2DistanceInput in;
-    in.proxyA = a;
-    in.proxyB = b;
-    in.transformA = xfA;
-    in.transformB = xfB;
-    in.useRadii = true;
-    b2SimplexCache cache;
-    cache.count = 0;
-    b2DistanceOutput out;
-    b2Distance(&out, &cache, &in);
-    return out;
-}
-
-float ShapeRadius(const b2Shape* s) {
-    return s->GetType() == b2Shape::e_circle ? s->m_radius : 0.0f;
-}
-
-// Contact manifold of two overlapping shapes; false for pairs this world never builds.
-bool Collide(b2Manifold& m, const b2Shape* a, const b2Transform& xfA, const b2Shape* b,
-             const b2Transform& xfB) {
-    auto ta = a->GetType(), tb = b->GetType();
-    if (ta == b2Shape::e_polygon && tb == b2Shape::e_polygon)
-        b2CollidePolygons(&m, static_cast<const b2PolygonShape*>(a), xfA,
-                          static_cast<const b2PolygonShape*>(b), xfB);
-    else if (ta == b2Shape::e_polygon && tb == b2Shape::e_circle)
-        b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(a), xfA,
-                                  static_cast<const b2CircleShape*>(b), xfB);
-    else if (ta == b2Shape::e_circle && tb == b2Shape::e_circle)
-        b2CollideCircles(&m, static_cast<const b2CircleShape*>(a), xfA,
-                         static_cast<const b2CircleShape*>(b), xfB);
-    else
-        return false;
-    return true;
-}
 
 // A triangle Box2D accepts: not thinner than its welding distance.
 bool Solid(Vec2 a, Vec2 b, Vec2 c) {
@@ -98,8 +35,8 @@ Box2DWorld::Box2DWorld(Engine& engine) : engine_(engine), world_(B2(gravity)) {
 
 Box2DWorld::~Box2DWorld() {
     // Components that outlive the world (engine teardown order) must not reach into it.
-    for (auto& c : colliders_) c->col->handle = 0;
-    for (auto& b : bodies_) b->rb->handle = 0;
+    for (auto& c : colliders_) c->col->handle = {};
+    for (auto& b : bodies_) b->rb->handle = {};
 }
 
 void Box2DWorld::Quit(Engine&) {}
@@ -116,7 +53,8 @@ Physics2D& Physics2D::Of(Engine& engine) {
 // --- bodies ---
 
 void Box2DWorld::AddBody(Rigidbody2D& rb) {
-    if (rb.handle) return;
+    // A handle that reaches no record of this body (a clone's copy, a stale one) is replaced.
+    if (RecOf(rb)) return;
     GameObject& o = rb.gameObject();
     auto rec = std::make_unique<BodyRec>();
     rec->rb = &rb;
@@ -133,14 +71,15 @@ void Box2DWorld::AddBody(Rigidbody2D& rb) {
     rec->prevAngle = rec->currAngle = def.angle;
     rec->written = at;
     rec->writtenVersion = o.world().version;
-    rb.handle = reinterpret_cast<uintptr_t>(rec.get());
+    rb.handle = bodySlots_.Add(rec.get());
     bodies_.push_back(std::move(rec));
     // Colliders of the object that stood as static ones now move with the body.
     for (const auto& c : o.components())
-        if (auto* col = dynamic_cast<Collider2D*>(c.get()); col && col->handle) {
-            Detach(*RecOf(*col));
-            Attach(*RecOf(*col));
-        }
+        if (auto* col = dynamic_cast<Collider2D*>(c.get()))
+            if (ColliderRec* held = RecOf(*col)) {
+                Detach(*held);
+                Attach(*held);
+            }
 }
 
 void Box2DWorld::RemoveBody(Rigidbody2D& rb) {
@@ -156,31 +95,45 @@ void Box2DWorld::RemoveBody(Rigidbody2D& rb) {
         deadBodies_.push_back(rec->body);
     else
         world_.DestroyBody(rec->body);
-    rb.handle = 0;
+    bodySlots_.Remove(rb.handle);
+    rb.handle = {};
     std::erase_if(bodies_, [rec](const auto& b) { return b.get() == rec; });
     for (ColliderRec* c : moved) Attach(*c);  // back to static colliders of their own
 }
 
+bool Box2DWorld::HasBody(const Rigidbody2D& rb) const {
+    return RecOf(rb) != nullptr;
+}
+bool Box2DWorld::HasCollider(const Collider2D& col) const {
+    return RecOf(col) != nullptr;
+}
+
+// A body the world holds no record of (see HasBody) reads as still and takes no motion.
 Vec2 Box2DWorld::BodyPosition(const Rigidbody2D& rb) const {
-    return V2(RecOf(rb)->body->GetPosition());
+    const BodyRec* rec = RecOf(rb);
+    return rec ? V2(rec->body->GetPosition()) : Vec2{};
 }
 float Box2DWorld::BodyRotation(const Rigidbody2D& rb) const {
-    return Degrees(RecOf(rb)->body->GetAngle());
+    const BodyRec* rec = RecOf(rb);
+    return rec ? Degrees(rec->body->GetAngle()) : 0.0f;
 }
 Vec2 Box2DWorld::BodyVelocity(const Rigidbody2D& rb) const {
-    return V2(RecOf(rb)->body->GetLinearVelocity());
+    const BodyRec* rec = RecOf(rb);
+    return rec ? V2(rec->body->GetLinearVelocity()) : Vec2{};
 }
 void Box2DWorld::SetBodyVelocity(Rigidbody2D& rb, Vec2 v) {
-    RecOf(rb)->body->SetLinearVelocity(B2(v));
+    if (BodyRec* rec = RecOf(rb)) rec->body->SetLinearVelocity(B2(v));
 }
 void Box2DWorld::MoveBody(Rigidbody2D& rb, Vec2 target) {
     BodyRec* rec = RecOf(rb);
+    if (!rec) return;
     rec->moving = true;
     rec->moveTarget = target;
 }
 
 void Box2DWorld::TeleportBody(Rigidbody2D& rb, Vec2 at) {
     BodyRec* rec = RecOf(rb);
+    if (!rec) return;
     rec->body->SetTransform(B2(at), rec->body->GetAngle());
     rec->body->SetAwake(true);
     rec->prev = rec->curr = at;
@@ -210,11 +163,11 @@ void Box2DWorld::Write(BodyRec& rec, Vec2 at, float angle) {
 // --- colliders ---
 
 void Box2DWorld::AddCollider(Collider2D& col) {
-    if (col.handle) return;
+    if (RecOf(col)) return;
     auto rec = std::make_unique<ColliderRec>();
     rec->col = &col;
     rec->ref = Ref<Component>(&col);
-    col.handle = reinterpret_cast<uintptr_t>(rec.get());
+    col.handle = colliderSlots_.Add(rec.get());
     Attach(*rec);
     colliders_.push_back(std::move(rec));
 }
@@ -223,7 +176,8 @@ void Box2DWorld::RemoveCollider(Collider2D& col) {
     ColliderRec* rec = RecOf(col);
     if (!rec) return;
     Detach(*rec);
-    col.handle = 0;
+    colliderSlots_.Remove(col.handle);
+    col.handle = {};
     std::erase_if(colliders_, [rec](const auto& c) { return c.get() == rec; });
 }
 
@@ -231,8 +185,8 @@ void Box2DWorld::Attach(ColliderRec& rec) {
     Collider2D& col = *rec.col;
     GameObject& o = col.gameObject();
     Rigidbody2D* rb = col.attachedRigidbody();
-    if (rb && rb->handle) {
-        rec.body = RecOf(*rb)->body;
+    if (const BodyRec* body = rb ? RecOf(*rb) : nullptr) {
+        rec.body = body->body;
         rec.ownsBody = false;
     } else {
         b2BodyDef def;
@@ -499,262 +453,6 @@ void Box2DWorld::Deliver() {
         }
         delivering_.clear();
     }
-}
-
-// --- queries ---
-
-namespace {
-
-class PointQuery final : public b2QueryCallback {
-  public:
-    PointQuery(b2Vec2 p, LayerMask mask, std::span<Collider2D*> out)
-        : p_(p), mask_(mask), out_(out) {}
-    bool ReportFixture(b2Fixture* f) override {
-        auto* rec = reinterpret_cast<Box2DWorld::ColliderRec*>(f->GetUserData().pointer);
-        if (!rec || out_.empty()) return !out_.empty();
-        Collider2D* col = rec->col;
-        if (!(mask_ & LayerBit(col->gameObject().layer)) || !f->TestPoint(p_)) return true;
-        for (int i = 0; i < count; ++i)
-            if (out_[i] == col) return true;
-        out_[count++] = col;
-        return count < static_cast<int>(out_.size());
-    }
-    int count = 0;
-
-  private:
-    b2Vec2 p_;
-    LayerMask mask_;
-    std::span<Collider2D*> out_;
-};
-
-class CircleQuery final : public b2QueryCallback {
-  public:
-    CircleQuery(b2Vec2 c, float r, LayerMask mask, std::span<Collider2D*> out)
-        : mask_(mask), out_(out) {
-        b2CircleShape shape;
-        shape.m_p = c;
-        shape.m_radius = r;
-        proxy_.Set(&shape, 0);  // a circle's proxy points at its own centre: copy it
-        centre_ = c;
-        proxy_.m_vertices = &centre_;
-        xf_.SetIdentity();
-    }
-    bool ReportFixture(b2Fixture* f) override {
-        auto* rec = reinterpret_cast<Box2DWorld::ColliderRec*>(f->GetUserData().pointer);
-        if (!rec || out_.empty()) return !out_.empty();
-        Collider2D* col = rec->col;
-        if (!(mask_ & LayerBit(col->gameObject().layer))) return true;
-        b2DistanceOutput d =
-            ShapeDistance(ProxyOf(f->GetShape()), f->GetBody()->GetTransform(), proxy_, xf_);
-        if (d.distance > 0) return true;
-        for (int i = 0; i < count; ++i)
-            if (out_[i] == col) return true;
-        out_[count++] = col;
-        return count < static_cast<int>(out_.size());
-    }
-    int count = 0;
-
-  private:
-    LayerMask mask_;
-    std::span<Collider2D*> out_;
-    b2DistanceProxy proxy_;
-    b2Vec2 centre_;
-    b2Transform xf_;
-};
-
-}  // namespace
-
-int Box2DWorld::OverlapPoint(Vec2 point, LayerMask mask, std::span<Collider2D*> results) {
-    if (results.empty()) return 0;
-    PointQuery q(B2(point), mask, results);
-    b2AABB box;
-    box.lowerBound = {point.x - 1e-4f, point.y - 1e-4f};
-    box.upperBound = {point.x + 1e-4f, point.y + 1e-4f};
-    world_.QueryAABB(&q, box);
-    return q.count;
-}
-
-int Box2DWorld::OverlapCircle(Vec2 center, float radius, LayerMask mask,
-                              std::span<Collider2D*> results) {
-    if (results.empty() || !(radius >= 0)) return 0;
-    CircleQuery q(B2(center), radius, mask, results);
-    b2AABB box;
-    box.lowerBound = {center.x - radius, center.y - radius};
-    box.upperBound = {center.x + radius, center.y + radius};
-    world_.QueryAABB(&q, box);
-    return q.count;
-}
-
-bool Box2DWorld::ColliderContains(const Collider2D& col, Vec2 point) const {
-    const ColliderRec* rec = RecOf(col);
-    for (b2Fixture* f : rec->fixtures)
-        if (f->TestPoint(B2(point))) return true;
-    return false;
-}
-
-bool Box2DWorld::ColliderClosestPoint(const Collider2D& col, Vec2 point, Vec2& out) const {
-    const ColliderRec* rec = RecOf(col);
-    if (!rec || rec->fixtures.empty()) return false;
-    b2Vec2 p = B2(point);
-    b2DistanceProxy dot;
-    dot.m_vertices = &p;
-    dot.m_count = 1;
-    dot.m_radius = 0;
-    b2Transform identity;
-    identity.SetIdentity();
-    float best = INFINITY;
-    for (b2Fixture* f : rec->fixtures) {
-        b2DistanceOutput d =
-            ShapeDistance(ProxyOf(f->GetShape()), f->GetBody()->GetTransform(), dot, identity);
-        if (d.distance <= 0) {
-            out = point;
-            return true;
-        }
-        if (d.distance < best) {
-            best = d.distance;
-            out = V2(d.pointA);
-        }
-    }
-    return true;
-}
-
-ColliderDistance2D Box2DWorld::Distance(const Collider2D& a, const Collider2D& b) {
-    ColliderDistance2D r;
-    const ColliderRec* ra = RecOf(a);
-    const ColliderRec* rb = RecOf(b);
-    if (!ra || !rb || ra->fixtures.empty() || rb->fixtures.empty()) return r;
-    r.isValid = true;
-    r.distance = INFINITY;
-    for (b2Fixture* fa : ra->fixtures)
-        for (b2Fixture* fb : rb->fixtures) {
-            const b2Transform& xa = fa->GetBody()->GetTransform();
-            const b2Transform& xb = fb->GetBody()->GetTransform();
-            b2DistanceOutput d =
-                ShapeDistance(ProxyOf(fa->GetShape()), xa, ProxyOf(fb->GetShape()), xb);
-            float dist = d.distance;
-            Vec2 pa = V2(d.pointA), pb = V2(d.pointB);
-            Vec2 n = pb - pa;
-            if (dist <= 0) {
-                // Overlapping: the depth comes from the contact manifold's separations.
-                b2Manifold m;
-                const b2Shape* sa = fa->GetShape();
-                const b2Shape* sb = fb->GetShape();
-                bool swapped = false;
-                if (sa->GetType() == b2Shape::e_circle && sb->GetType() == b2Shape::e_polygon) {
-                    std::swap(sa, sb);
-                    swapped = true;
-                }
-                const b2Transform& xs = swapped ? xb : xa;
-                const b2Transform& xt = swapped ? xa : xb;
-                dist = 0;
-                if (Collide(m, sa, xs, sb, xt) && m.pointCount > 0) {
-                    b2WorldManifold wm;
-                    wm.Initialize(&m, xs, ShapeRadius(sa), xt, ShapeRadius(sb));
-                    for (int i = 0; i < m.pointCount; ++i)
-                        if (wm.separations[i] < dist) {
-                            dist = wm.separations[i];
-                            Vec2 mid = V2(wm.points[i]);
-                            Vec2 wn = V2(wm.normal) * (swapped ? -1.0f : 1.0f);
-                            pa = mid - wn * (dist / 2);
-                            pb = mid + wn * (dist / 2);
-                            n = wn;
-                        }
-                }
-            }
-            if (dist < r.distance) {
-                r.distance = dist;
-                r.pointA = pa;
-                r.pointB = pb;
-                float len = n.Length();
-                r.normal = len > 0 ? n * (1 / len) : Vec2{};
-            }
-        }
-    return r;
-}
-
-// --- components ---
-
-void Rigidbody2D::Awake() {}
-void Rigidbody2D::OnEnable() {
-    Box2DWorldOf(engine()).AddBody(*this);
-}
-void Rigidbody2D::OnDisable() {
-    if (handle) Box2DWorldOf(engine()).RemoveBody(*this);
-}
-void Rigidbody2D::OnDestroy() {
-    if (handle) Box2DWorldOf(engine()).RemoveBody(*this);
-}
-Vec2 Rigidbody2D::position() const {
-    return handle ? Box2DWorldOf(engine()).BodyPosition(*this) : gameObject().position().xy();
-}
-float Rigidbody2D::rotation() const {
-    return handle ? Box2DWorldOf(engine()).BodyRotation(*this) : gameObject().rotation().EulerZ();
-}
-Vec2 Rigidbody2D::velocity() const {
-    return handle ? Box2DWorldOf(engine()).BodyVelocity(*this) : Vec2{};
-}
-void Rigidbody2D::SetVelocity(Vec2 v) {
-    if (handle) Box2DWorldOf(engine()).SetBodyVelocity(*this, v);
-}
-void Rigidbody2D::MovePosition(Vec2 target) {
-    if (handle)
-        Box2DWorldOf(engine()).MoveBody(*this, target);
-    else
-        SetPosition(target);
-}
-void Rigidbody2D::Declare(Declaration<Rigidbody2D>& d) {
-    d.Dump("bodyPosition", [](const Rigidbody2D& rb, Json& v) {
-        Vec2 p = rb.position();
-        v = Json::array({p.x, p.y});
-    });
-    // A body put somewhere at once (scripts place the player next to what they test).
-    d.Operation("SetPosition", [](Rigidbody2D& rb, const Json& args, std::string& error) {
-        size_t n = 0;
-        float x = 0, y = 0;
-        if (!Operations::CountArgs(args, 2, 2, n, error)) return false;
-        if (!Operations::Convert(args[0], x) || !Operations::Convert(args[1], y)) {
-            error = "wants two numbers, x and y";
-            return false;
-        }
-        rb.SetPosition({x, y});
-        return true;
-    });
-}
-
-void Rigidbody2D::SetPosition(Vec2 at) {
-    if (handle) {
-        Box2DWorldOf(engine()).TeleportBody(*this, at);
-        return;
-    }
-    Vec3 now = gameObject().position();
-    gameObject().SetPosition({at.x, at.y, now.z});
-}
-
-void Collider2D::Declare(Declaration<Collider2D>& d) {
-    d.Dump("isTrigger", &Collider2D::isTrigger);
-}
-
-void Collider2D::Awake() {}
-void Collider2D::OnEnable() {
-    Box2DWorldOf(engine()).AddCollider(*this);
-}
-void Collider2D::OnDisable() {
-    if (handle) Box2DWorldOf(engine()).RemoveCollider(*this);
-}
-void Collider2D::OnDestroy() {
-    if (handle) Box2DWorldOf(engine()).RemoveCollider(*this);
-}
-
-Vec2 Collider2D::ClosestPoint(Vec2 point) const {
-    Vec2 out;
-    if (handle && Box2DWorldOf(engine()).ColliderClosestPoint(*this, point, out)) return out;
-    // Outside the world (switched off or of no size): the nearest point of its bounds.
-    Bounds2D b = bounds();
-    return {std::clamp(point.x, b.min().x, b.max().x), std::clamp(point.y, b.min().y, b.max().y)};
-}
-
-bool Collider2D::OverlapPoint(Vec2 point) const {
-    return handle && Box2DWorldOf(engine()).ColliderContains(*this, point);
 }
 
 }  // namespace farm

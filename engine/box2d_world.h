@@ -1,13 +1,14 @@
 #pragma once
 // The physics world on Box2D: one b2Body per rigid body, one static b2Body per collider without
-// one, fixtures per collider (a concave or large polygon as several triangles). Only this file
-// and its source see Box2D.
+// one, fixtures per collider (a concave or large polygon as several triangles). Only the
+// engine's box2d_* files see Box2D.
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
 #include <memory>
 #include <vector>
 
+#include "engine/slot_table.h"
 #include "platform/engine.h"
 #include "platform/handle.h"
 #include "platform/physics2d.h"
@@ -34,6 +35,10 @@ class Box2DWorld final : public Physics2D, public EngineSystem, private b2Contac
     void Quit(Engine& engine) override;
 
     // --- components ---
+    // A component's handle reaches its record only while the record is in its slot and is the
+    // component's own: a stale handle, or one copied into a clone, reads as not in the world.
+    bool HasBody(const Rigidbody2D& rb) const;
+    bool HasCollider(const Collider2D& col) const;
     void AddBody(Rigidbody2D& rb);
     void RemoveBody(Rigidbody2D& rb);
     void AddCollider(Collider2D& col);
@@ -91,10 +96,14 @@ class Box2DWorld final : public Physics2D, public EngineSystem, private b2Contac
     static ColliderRec* RecOf(const b2Fixture* f) {
         return reinterpret_cast<ColliderRec*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
     }
-    static ColliderRec* RecOf(const Collider2D& c) {
-        return reinterpret_cast<ColliderRec*>(c.handle);
+    ColliderRec* RecOf(const Collider2D& c) const {
+        ColliderRec* rec = colliderSlots_.Find(c.handle);
+        return rec && rec->col == &c ? rec : nullptr;
     }
-    static BodyRec* RecOf(const Rigidbody2D& r) { return reinterpret_cast<BodyRec*>(r.handle); }
+    BodyRec* RecOf(const Rigidbody2D& r) const {
+        BodyRec* rec = bodySlots_.Find(r.handle);
+        return rec && rec->rb == &r ? rec : nullptr;
+    }
 
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
@@ -116,6 +125,8 @@ class Box2DWorld final : public Physics2D, public EngineSystem, private b2Contac
     b2World world_;
     std::vector<std::unique_ptr<BodyRec>> bodies_;
     std::vector<std::unique_ptr<ColliderRec>> colliders_;
+    SlotTable<BodyRec> bodySlots_;
+    SlotTable<ColliderRec> colliderSlots_;
     std::vector<b2Body*> deadBodies_;  // removed while the world was locked
     std::vector<ContactEvent> contacts_, delivering_;
     std::vector<Vec2> scratchGeometry_;

@@ -27,6 +27,16 @@ inline constexpr LayerMask kAllLayers = ~LayerMask{0};
 
 class Collider2D;
 
+/// Where the physics world keeps a body's or a collider's record: a slot and the slot's
+/// generation, which changes when the record leaves, so a handle kept past a removal reaches
+/// nothing rather than whatever took the slot next.
+struct PhysicsHandle {
+    uint32_t slot = 0;  ///< from 1; 0: not in the world
+    uint32_t generation = 0;
+    explicit operator bool() const { return slot != 0; }
+    bool operator==(const PhysicsHandle&) const = default;
+};
+
 /// World-space axis-aligned bounds of a collider: centre and half extents.
 struct Bounds2D {
     Vec2 center;
@@ -67,8 +77,8 @@ class Rigidbody2D : public Component {
     void OnDisable() override;
     void OnDestroy() override;
 
-    /// The physics world's handle (engine side); 0 while the body is not in the world.
-    uintptr_t handle = 0;
+    /// The physics world's handle (engine side); empty while the body is not in the world.
+    PhysicsHandle handle;
 };
 
 /// A collider shape on its object. Size, offset and shape are read in the object's space and
@@ -98,7 +108,7 @@ class Collider2D : public Component {
     void OnDisable() override;
     void OnDestroy() override;
 
-    uintptr_t handle = 0;  ///< the physics world's handle; 0 while not in the world
+    PhysicsHandle handle;  ///< the physics world's handle; empty while not in the world
 
     /// The shape's outline in world space: polygons as points, circles as centre and radius.
     struct WorldShape {

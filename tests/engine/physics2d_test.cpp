@@ -388,6 +388,74 @@ TEST_F(Physics2DTest, ABodyAddedOrRemovedCarriesItsObjectsColliders) {
     EXPECT_EQ(PointHits(at, kAllLayers), 1);
 }
 
+// A body leaves the world and another takes its slot: a handle kept from the first reaches
+// nothing, and the first reads as outside the world; so does a handle of the same body from
+// before it left and came back.
+TEST_F(Physics2DTest, AHandleKeptPastItsBodysRemovalReachesNothing) {
+    Box2DWorld& world = Box2DWorldOf(engine());
+    GameObject& first = engine().CreateObject("First");
+    auto& a = first.AddComponent<Rigidbody2D>();
+    a.gravityScale = 0;
+    const PhysicsHandle kept = a.handle;
+    ASSERT_TRUE(kept);
+    a.SetEnabled(false);
+    EXPECT_FALSE(a.handle);
+
+    GameObject& second = engine().CreateObject("Second");
+    second.SetLocalPosition({5, 0, 0});
+    auto& b = second.AddComponent<Rigidbody2D>();
+    b.gravityScale = 0;
+    ASSERT_EQ(b.handle.slot, kept.slot) << "the freed slot is taken again";
+    EXPECT_NE(b.handle.generation, kept.generation);
+
+    a.handle = kept;
+    EXPECT_FALSE(world.HasBody(a));
+    EXPECT_EQ(a.position(), Vec2{}) << "its object's place, not the second body's";
+    a.SetVelocity({3, 0});
+    a.MovePosition({-2, 0});
+    Frames(5);
+    EXPECT_EQ(b.velocity(), Vec2{});
+    EXPECT_FLOAT_EQ(b.position().x, 5) << "the stale handle moved the body in its slot";
+    EXPECT_EQ(world.bodyCount(), 1);
+
+    // Back in the world under a new handle; the one from before still reaches nothing.
+    a.handle = {};
+    a.SetEnabled(true);
+    ASSERT_TRUE(world.HasBody(a));
+    const PhysicsHandle now = a.handle;
+    b.SetEnabled(false);
+    a.SetEnabled(false);
+    a.SetEnabled(true);
+    const PhysicsHandle later = a.handle;
+    a.handle = now;
+    EXPECT_FALSE(world.HasBody(a)) << "the same body, an older generation";
+    a.handle = later;
+    EXPECT_TRUE(world.HasBody(a));
+}
+
+// A clone copies its original's fields, the handle included: the copy must get a body of its
+// own, and losing the clone must leave the original's body in the world.
+TEST_F(Physics2DTest, AClonedBodyGetsABodyOfItsOwn) {
+    Box2DWorld& world = Box2DWorldOf(engine());
+    GameObject& crate = engine().CreateObject("Crate");
+    crate.AddComponent<BoxCollider2D>();
+    auto& body = crate.AddComponent<Rigidbody2D>();
+    body.gravityScale = 0;
+    GameObject& copy = engine().Instantiate(crate);
+    auto* copied = copy.GetComponent<Rigidbody2D>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(world.bodyCount(), 2);
+    EXPECT_TRUE(world.HasBody(*copied));
+    EXPECT_NE(copied->handle, body.handle);
+    copied->SetVelocity({2, 0});
+    Frames(5);
+    EXPECT_EQ(body.velocity(), Vec2{}) << "the clone's velocity went to the original";
+    engine().Destroy(&copy);
+    EXPECT_EQ(world.bodyCount(), 1);
+    EXPECT_TRUE(world.HasBody(body)) << "the clone took the original's body with it";
+    EXPECT_EQ(PointHits(body.position(), kAllLayers), 1);
+}
+
 struct PhaseRecorder : Component {
     static constexpr const char* kTypeName = "PhaseRecorder";
     std::vector<FramePhase> seen;
