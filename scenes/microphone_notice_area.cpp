@@ -1,6 +1,7 @@
 // The banner that asks the player to allow the microphone while his browser or device asks him:
 // a strip along the bottom over the tip line, between the joystick and the interact button,
 // clear of the recording and trader panels that wait for the answer and of the tutorial's form.
+#include "platform/engine.h"
 #include "scenes/areas.h"
 #include "scenes/texts.h"
 #include "scenes/ui_build.h"

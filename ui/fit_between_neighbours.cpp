@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine.h"
 #include "platform/operations.h"
 #include "platform/render.h"
 #include "ui/label_measure.h"

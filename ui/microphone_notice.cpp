@@ -1,6 +1,7 @@
 #include "ui/microphone_notice.h"
 
 #include "core/game_settings_ui.h"
+#include "platform/engine.h"
 #include "ui/error_ui.h"
 
 namespace farm {
