@@ -106,6 +106,20 @@ bool CheckSteps(const Json& script, const std::vector<StepDef>& table,
     return errors.empty();
 }
 
+/// A script's steps with the table their definitions point into.
+struct CheckedSteps {
+    std::vector<StepDef> table = ScenarioStepTable();
+    std::vector<const StepDef*> defs;
+};
+
+/// Checks every step before any runs; the faults go to `err`, one line each.
+bool CheckAndReport(const Json& script, CheckedSteps& checked, std::ostream& err) {
+    std::vector<std::string> errors;
+    if (CheckSteps(script, checked.table, checked.defs, errors)) return true;
+    for (const std::string& e : errors) err << "scenario: " << e << '\n';
+    return false;
+}
+
 }  // namespace
 
 bool CheckScenarioScript(const Json& script, std::vector<std::string>& errors) {
@@ -114,13 +128,9 @@ bool CheckScenarioScript(const Json& script, std::vector<std::string>& errors) {
 }
 
 int RunScenario(const Json& script, const ScenarioRun& run, std::ostream& out, std::ostream& err) {
-    std::vector<StepDef> table = ScenarioStepTable();
-    std::vector<const StepDef*> defs;
-    std::vector<std::string> errors;
-    if (!CheckSteps(script, table, defs, errors)) {
-        for (const std::string& e : errors) err << "scenario: " << e << '\n';
-        return 2;
-    }
+    CheckedSteps checked;
+    if (!CheckAndReport(script, checked, err)) return 2;
+    const std::vector<const StepDef*>& defs = checked.defs;
     const Json& steps = script["steps"];
 
     std::unique_ptr<TempFolder> temp;
@@ -152,13 +162,9 @@ int RunScenario(const Json& script, const ScenarioRun& run, std::ostream& out, s
 
 int RunScenarioSteps(const Json& script, ScenarioSession& session, std::ostream& out,
                      std::ostream& err) {
-    std::vector<StepDef> table = ScenarioStepTable();
-    std::vector<const StepDef*> defs;
-    std::vector<std::string> errors;
-    if (!CheckSteps(script, table, defs, errors)) {
-        for (const std::string& e : errors) err << "scenario: " << e << '\n';
-        return 2;
-    }
+    CheckedSteps checked;
+    if (!CheckAndReport(script, checked, err)) return 2;
+    const std::vector<const StepDef*>& defs = checked.defs;
     if (!session.ownsGame())
         for (const char* field : {"language", "prefs"})
             if (script.contains(field)) {

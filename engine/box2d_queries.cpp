@@ -18,15 +18,15 @@ using box2d::V2;
 
 namespace {
 
-class PointQuery final : public b2QueryCallback {
+/// Gathers the colliders of the fixtures a query reports, each once, until `out` is full.
+class CollectingQuery : public b2QueryCallback {
   public:
-    PointQuery(b2Vec2 p, LayerMask mask, std::span<Collider2D*> out)
-        : p_(p), mask_(mask), out_(out) {}
+    CollectingQuery(LayerMask mask, std::span<Collider2D*> out) : mask_(mask), out_(out) {}
     bool ReportFixture(b2Fixture* f) override {
         auto* rec = reinterpret_cast<Box2DWorld::ColliderRec*>(f->GetUserData().pointer);
         if (!rec || out_.empty()) return !out_.empty();
         Collider2D* col = rec->col;
-        if (!(mask_ & LayerBit(col->gameObject().layer)) || !f->TestPoint(p_)) return true;
+        if (!(mask_ & LayerBit(col->gameObject().layer)) || !Touches(f)) return true;
         for (int i = 0; i < count; ++i)
             if (out_[i] == col) return true;
         out_[count++] = col;
@@ -34,16 +34,28 @@ class PointQuery final : public b2QueryCallback {
     }
     int count = 0;
 
+  protected:
+    virtual bool Touches(b2Fixture* f) const = 0;
+
   private:
-    b2Vec2 p_;
     LayerMask mask_;
     std::span<Collider2D*> out_;
 };
 
-class CircleQuery final : public b2QueryCallback {
+class PointQuery final : public CollectingQuery {
+  public:
+    PointQuery(b2Vec2 p, LayerMask mask, std::span<Collider2D*> out)
+        : CollectingQuery(mask, out), p_(p) {}
+
+  private:
+    bool Touches(b2Fixture* f) const override { return f->TestPoint(p_); }
+    b2Vec2 p_;
+};
+
+class CircleQuery final : public CollectingQuery {
   public:
     CircleQuery(b2Vec2 c, float r, LayerMask mask, std::span<Collider2D*> out)
-        : mask_(mask), out_(out) {
+        : CollectingQuery(mask, out) {
         b2CircleShape shape;
         shape.m_p = c;
         shape.m_radius = r;
@@ -52,24 +64,13 @@ class CircleQuery final : public b2QueryCallback {
         proxy_.m_vertices = &centre_;
         xf_.SetIdentity();
     }
-    bool ReportFixture(b2Fixture* f) override {
-        auto* rec = reinterpret_cast<Box2DWorld::ColliderRec*>(f->GetUserData().pointer);
-        if (!rec || out_.empty()) return !out_.empty();
-        Collider2D* col = rec->col;
-        if (!(mask_ & LayerBit(col->gameObject().layer))) return true;
-        b2DistanceOutput d =
-            ShapeDistance(ProxyOf(f->GetShape()), f->GetBody()->GetTransform(), proxy_, xf_);
-        if (d.distance > 0) return true;
-        for (int i = 0; i < count; ++i)
-            if (out_[i] == col) return true;
-        out_[count++] = col;
-        return count < static_cast<int>(out_.size());
-    }
-    int count = 0;
 
   private:
-    LayerMask mask_;
-    std::span<Collider2D*> out_;
+    bool Touches(b2Fixture* f) const override {
+        b2DistanceOutput d =
+            ShapeDistance(ProxyOf(f->GetShape()), f->GetBody()->GetTransform(), proxy_, xf_);
+        return d.distance <= 0;
+    }
     b2DistanceProxy proxy_;
     b2Vec2 centre_;
     b2Transform xf_;

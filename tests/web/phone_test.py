@@ -39,24 +39,14 @@ class Check:
         return ok
 
 
-def read_data_file(page, path):
-    """A file of the page's file system as text, None when it is missing."""
-    return page.evaluate(f"FS.analyzePath({json.dumps(path)}).exists ? "
-                         f"FS.readFile({json.dumps(path)}, {{encoding: 'utf8'}}) : null")
 
 
 def scene(page):
     """{path: object} of the scene as the game's own dump tells it (the page's scenario hook)."""
-    out = page.evaluate('Module.farmScenario(JSON.stringify({steps: [{dump_scene: "s.json"}]}))')
-    if out["code"] != 0:
-        raise RuntimeError("dump_scene failed: " + out["out"] + out["err"])
+    out = webtest.run_steps(page, [{"dump_scene": "s.json"}])
     return {o["path"]: o for o in json.loads(out["files"]["s.json"])["objects"]}
 
 
-def run_steps(page, steps):
-    out = page.evaluate(f"Module.farmScenario({json.dumps(json.dumps({'steps': steps}))})")
-    if out["code"] != 0:
-        raise RuntimeError(f"steps {steps} failed: " + out["out"] + out["err"])
 
 
 def screen_rect(obj):
@@ -104,7 +94,7 @@ def check_services(page, check):
     """Analytics lines in the data folder and on the console; push failed exactly once."""
     page.wait_console(SERVICES_READY, timeout=30)
     page.wait_console(PUSH_FAILED, timeout=30)
-    text = wait_for(lambda: read_data_file(page, "/data/analytics/events.jsonl"), 5, page)
+    text = wait_for(lambda: webtest.read_data_file(page, "/data/analytics/events.jsonl"), 5, page)
     if not check(text, "no /data/analytics/events.jsonl"):
         return
     lines = [json.loads(line) for line in text.splitlines()]
@@ -133,13 +123,13 @@ def check_fit(page, size, check, work, name):
     check(stick["activeInHierarchy"], f"{name}: the joystick is hidden on a touch screen")
     check(inside(screen_rect(stick), size),
           f"{name}: the joystick {screen_rect(stick)} is outside the screen {size}")
-    run_steps(page, [{"call": "Interactable2D.Interact", "object": "World/Shop"}, {"frames": 5}])
+    webtest.run_steps(page, [{"call": "Interactable2D.Interact", "object": "World/Shop"}, {"frames": 5}])
     objects = scene(page)
     close = objects["Canvas/AnimalShopPanel/CloseButton"]
     check(close["activeInHierarchy"], f"{name}: the shop's close button is not shown")
     check(inside(screen_rect(close), size),
           f"{name}: the shop's close button {screen_rect(close)} is outside the screen {size}")
-    run_steps(page, [{"call": "PanelSwitcher.HideAll"}, {"frames": 5}])
+    webtest.run_steps(page, [{"call": "PanelSwitcher.HideAll"}, {"frames": 5}])
     page.pump(0.5)
     shot = os.path.join(work, name + ".png")
     page.screenshot(shot)
@@ -165,7 +155,7 @@ def check_touch(page, size, check):
         return accept if accept and accept["activeInHierarchy"] else None
 
     # Unanswered, the form comes up once the services have started; its shade takes every touch.
-    if not read_data_file(page, "/data/consent/status.json"):
+    if not webtest.read_data_file(page, "/data/consent/status.json"):
         accept = wait_for(shown_accept, 15, page)
         if not check(accept, "the consent form does not show at a first start"):
             return
@@ -173,9 +163,9 @@ def check_touch(page, size, check):
         touch(page, "touchStart", [(x, y)])
         page.pump(0.2)
         touch(page, "touchEnd", [])
-        answered = wait_for(lambda: read_data_file(page, "/data/consent/status.json"), 5, page)
+        answered = wait_for(lambda: webtest.read_data_file(page, "/data/consent/status.json"), 5, page)
         check(answered, "a tap on Accept left no consent answer in /data/consent")
-    run_steps(page, [{"frames": 10}])
+    webtest.run_steps(page, [{"frames": 10}])
     objects = scene(page)
     before = objects["World/Player"]["position"]
     x, y = centre_css(screen_rect(objects["Canvas/TouchControls/Joystick"]), size)
@@ -241,11 +231,11 @@ def check_pacing(page, size, check):
 
 def check_crash(page, check):
     """An uncaught C++ exception ends the game with a report naming the functions on its stack."""
-    run_steps(page, [{"call": "CrashReporter.Breadcrumb", "args": ["before the crash"]}])
+    webtest.run_steps(page, [{"call": "CrashReporter.Breadcrumb", "args": ["before the crash"]}])
     page.evaluate("setTimeout(() => Module.farmScenario(JSON.stringify("
                   "{steps: [{call: 'CrashReporter.TestFatal'}]})), 0); 1")
     console = json.loads(page.wait_console(FATAL, timeout=20).group(1))
-    text = wait_for(lambda: read_data_file(page, "/data/crash/reports.jsonl"), 5, page) or ""
+    text = wait_for(lambda: webtest.read_data_file(page, "/data/crash/reports.jsonl"), 5, page) or ""
     fatal = [json.loads(line)["fatal"] for line in text.splitlines() if '"fatal"' in line]
     if not check(len(fatal) == 1, f"{len(fatal)} fatal reports in /data/crash/reports.jsonl"):
         return
@@ -278,7 +268,7 @@ def check_trap(page, check):
           f"the overwritten game ended with {console.get('signal')}, not a trap or an abort")
     names = [frame.get("function") for frame in console.get("frames", [])]
     check(names and all(names), f"the trap's frames are not all named: {console.get('frames')}")
-    text = wait_for(lambda: read_data_file(page, "/data/crash/reports.jsonl"), 5, page) or ""
+    text = wait_for(lambda: webtest.read_data_file(page, "/data/crash/reports.jsonl"), 5, page) or ""
     fatal = [json.loads(line)["fatal"] for line in text.splitlines() if '"fatal"' in line]
     check(fatal and fatal[-1] == console, "the trap's report is not the crash file's last line")
     print(f"phone_test: {console.get('signal')} report, frames {names[:3]}")

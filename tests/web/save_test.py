@@ -48,15 +48,8 @@ REFUSALS = [
 ]
 
 
-def run(page, steps):
-    script = json.dumps({"steps": steps})
-    return page.evaluate(f"Module.farmScenario({json.dumps(script)})")
 
 
-def prefs(page):
-    outcome = run(page, [{"dump_prefs": "prefs.json"}])
-    assert outcome["code"] == 0, outcome
-    return json.loads(outcome["files"]["prefs.json"])
 
 
 def kept(values):
@@ -110,9 +103,9 @@ def kept_across_reloads(dist, profile, failures):
         start(page, failures, "first start")
         check(failures, any(READ_IN.search(line) for line in page.console),
               "no log line of the saved data read in")
-        fresh = prefs(page)
+        fresh = webtest.dump_prefs(page)
         # Money set, plot 1 harvested (wheat) and planted again (money, the plot's timer).
-        outcome = run(page, [{"call": "CurrencyStorage.SetMoney", "args": [4321]},
+        outcome = webtest.scenario(page, [{"call": "CurrencyStorage.SetMoney", "args": [4321]},
                              {"call": "WheatPlotsSystem.Interact", "args": [1]}, {"frames": 5},
                              {"call": "WheatPlotsSystem.Interact", "args": [1]}, {"frames": 5},
                              {"dump_prefs": "prefs.json"}])
@@ -129,25 +122,25 @@ def kept_across_reloads(dist, profile, failures):
         check(failures, wait_written(page), "the write-back did not end")
         cost = page.evaluate("Module.farmSavedData.lastSendMs || 0")
         seconds = reload(page, failures, "reload after the write-back")
-        check(failures, kept(prefs(page)) == played, f"a reload lost the play: {kept(prefs(page))} != {played}")
+        check(failures, kept(webtest.dump_prefs(page)) == played, f"a reload lost the play: {kept(webtest.dump_prefs(page))} != {played}")
         print(f"save_test: reload to the first frame {seconds:.2f} s; a write-back's own work "
               f"{cost:.1f} ms on the frame")
 
         # Right after a change, with no time for the write-back: the closing page keeps it.
-        outcome = run(page, [{"call": "CurrencyStorage.SetMoney", "args": [999]},
+        outcome = webtest.scenario(page, [{"call": "CurrencyStorage.SetMoney", "args": [999]},
                              {"set_pref": {"Probe": {"int": 7}}}])
         played.update(Money={"float": 999.0}, Probe={"int": 7})
         reload(page, failures, "reload right after a change")
-        check(failures, kept(prefs(page)) == played, f"a quick reload lost the change: {kept(prefs(page))}")
+        check(failures, kept(webtest.dump_prefs(page)) == played, f"a quick reload lost the change: {kept(webtest.dump_prefs(page))}")
 
         # A hidden tab runs no frames: the game pauses and saves at once, and the database has it.
-        check(failures, run(page, [{"set_pref": {"Probe": {"int": 8}}}])["code"] == 0, "set_pref failed")
+        check(failures, webtest.scenario(page, [{"set_pref": {"Probe": {"int": 8}}}])["code"] == 0, "set_pref failed")
         played["Probe"] = {"int": 8}
         page.evaluate(SET_VISIBILITY % json.dumps("hidden"))
         check(failures, stored_holds(page, '"Probe": {"int":8}'),
               "hiding the tab did not save it to the browser's storage")
         page.evaluate(SET_VISIBILITY % json.dumps("visible"))
-        check(failures, run(page, [{"frames": 3}])["code"] == 0, "the game did not come back from hidden")
+        check(failures, webtest.scenario(page, [{"frames": 3}])["code"] == 0, "the game did not come back from hidden")
         wait_written(page)
     return played
 
@@ -159,8 +152,8 @@ def kept_across_browsers(dist, profile, played, failures):
         page.open_page(webtest.page_url(), init_script=torn)
         page.set_size(1280, 720)
         start(page, failures, "start in a restarted browser")
-        check(failures, kept(prefs(page)) == played,
-              f"a restarted browser lost the play: {kept(prefs(page))} != {played}")
+        check(failures, kept(webtest.dump_prefs(page)) == played,
+              f"a restarted browser lost the play: {kept(webtest.dump_prefs(page))} != {played}")
         check(failures, any("closing copy in localStorage is unreadable" in line for line in page.console),
               "no log line of the torn copy in localStorage")
 
@@ -177,7 +170,7 @@ def refused(dist, what, script, reason, failures):
                                " document.getElementById('notice').textContent")
         check(failures, notice.startswith("block|") and "progress will not be kept" in notice,
               f"{what}: no notice: {notice!r}")
-        outcome = run(page, [{"call": "CurrencyStorage.SetMoney", "args": [55]}, {"frames": 30},
+        outcome = webtest.scenario(page, [{"call": "CurrencyStorage.SetMoney", "args": [55]}, {"frames": 30},
                              {"expect": {"pref": "Money", "equals": {"float": 55.0}}}])
         check(failures, outcome["code"] == 0, f"{what}: the game does not play: {outcome}")
         page.pump(0.5)

@@ -194,10 +194,7 @@ def windowed_correlation(recorded, reference, window=4096):
 def run_steps(page, *steps):
     """Scenario steps in the page (its scenario hook); they run between two of the browser's
     frames, so real time, and the microphone, pass only between two calls."""
-    script = json.dumps({"steps": list(steps)})
-    outcome = page.evaluate(f"Module.farmScenario({json.dumps(script)})")
-    if outcome.get("code") != 0:
-        raise RuntimeError(f"steps {script} failed: {outcome.get('out')} {outcome.get('err')}")
+    webtest.run_steps(page, steps)
 
 
 def call(page, name, obj=""):
@@ -207,9 +204,6 @@ def call(page, name, obj=""):
     run_steps(page, step)
 
 
-def read_data_file(page, path):
-    values = page.evaluate(f"Array.from(FS.readFile({path!r}))")
-    return bytes(values)
 
 
 def wait_for(page, pattern, timeout=15):
@@ -257,7 +251,9 @@ def recorded_voice(page, failures, reference):
     page.pump(3.5)
     call(page, "VoiceAnimalRecorder.Confirm")
     wait_for(page, SAVED.pattern)
-    data = read_data_file(page, "/data/Voices/dog_voice.adpcm")
+    data = webtest.read_data_file(page, "/data/Voices/dog_voice.adpcm", binary=True)
+    if data is None:
+        raise RuntimeError("the confirmed voice is not in /data/Voices")
     rate, samples = decode_voice(data)
     if rate != RATE:
         failures.append(f"the voice file is at {rate} Hz, not {RATE}")

@@ -3,6 +3,7 @@ fixed origin, and reading the PNG screenshots Chromium writes.
     FARM_WEB_TEST_PORT=N   the port the tests serve on (default 8000; the saves belong to one exact
                            origin, so a test keeps its port across reloads)"""
 import contextlib
+import json
 import os
 import shutil
 import subprocess
@@ -99,3 +100,32 @@ def served_page(dist, extra_flags=(), profile=None):
 
 def page_url():
     return f"http://127.0.0.1:{PORT}/index.html"
+
+
+def scenario(page, steps):
+    """Runs scenario steps in the page through its hook (Module.farmScenario); they run between
+    two of the browser's frames. The outcome: {code, out, err, files}."""
+    script = json.dumps({"steps": list(steps)})
+    return page.evaluate(f"Module.farmScenario({json.dumps(script)})")
+
+
+def run_steps(page, steps):
+    """Scenario steps that must pass: a failed one raises, with the runner's report."""
+    outcome = scenario(page, steps)
+    if outcome.get("code") != 0:
+        raise RuntimeError(f"steps {steps} failed: {outcome.get('out')} {outcome.get('err')}")
+    return outcome
+
+
+def dump_prefs(page):
+    """The game's preferences as its own dump_prefs writes them."""
+    return json.loads(run_steps(page, [{"dump_prefs": "prefs.json"}])["files"]["prefs.json"])
+
+
+def read_data_file(page, path, binary=False):
+    """A file of the page's file system (text, or bytes), None when it is missing."""
+    where = json.dumps(path)
+    if binary:
+        values = page.evaluate(f"FS.analyzePath({where}).exists ? Array.from(FS.readFile({where})) : null")
+        return None if values is None else bytes(values)
+    return page.evaluate(f"FS.analyzePath({where}).exists ? FS.readFile({where}, {{encoding: 'utf8'}}) : null")
