@@ -6,6 +6,7 @@
 #include "scenes/ui_build.h"
 #include "tutorial/tutorial_walk_hint.h"
 #include "tutorial/universal_tutorial_2d.h"
+#include "tutorial/universal_tutorial_pointer_guide.h"
 #include "world/show_on_touch_screen.h"
 
 namespace farm {
@@ -42,6 +43,8 @@ void BuildWalkHint(MainSceneContext& scene) {
     hint.hintRoot = &box;
     hint.hintText = &text;
     hint.touchControls = engine.FindFirst<ShowOnTouchScreen>(true);
+    hint.guide = engine.FindFirst<TutorialPointerGuide>(true);
+    if (!hint.guide.get()) engine.log().Error("Walk hint: no pointer guide to tell an open panel.");
     hint.keyboardHint = {
         "Walk with the arrow keys or WASD, or hold the mouse button down on the ground.",
         "Ходи стрелками или WASD, или зажми кнопку мыши на земле.",

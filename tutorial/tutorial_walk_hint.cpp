@@ -50,7 +50,7 @@ void TutorialWalkHint::Update() {
         Redraw();
     }
     GameObject* root = hintRoot.get();
-    bool show = WalkStepOpen();
+    bool show = WalkStepOpen() && !PanelOpen();
     if (root && root->activeSelf() != show) root->SetActive(show);
 }
 
@@ -60,6 +60,11 @@ bool TutorialWalkHint::WalkStepOpen() const {
     for (const std::string& id : stepIds)
         if (t->IsCurrentStepId(id)) return true;
     return false;
+}
+
+bool TutorialWalkHint::PanelOpen() const {
+    const TutorialPointerGuide* g = guide.get();
+    return g && g->OpenPanel();
 }
 
 void TutorialWalkHint::Redraw() {

@@ -2,6 +2,7 @@
 // While a walk step of the tutorial is open (its pages and its wait), says how to walk on this
 // device: the keys and the mouse on a desktop, the joystick where the touch controls show, the
 // stick or d-pad once a game controller is connected. The step's own texts stay as they are.
+// While a panel is open the line steps aside, as the tutorial's world arrow does.
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/handle.h"
 #include "platform/ui.h"
 #include "tutorial/universal_tutorial_2d.h"
+#include "tutorial/universal_tutorial_pointer_guide.h"
 #include "world/show_on_touch_screen.h"
 
 namespace farm {
@@ -26,6 +28,7 @@ class TutorialWalkHint : public Component {
     Ref<GameObject> hintRoot;          ///< shown while one of them is open
     Ref<Text> hintText;
     Ref<ShowOnTouchScreen> touchControls;  ///< while its controls show, the joystick walks
+    Ref<TutorialPointerGuide> guide;       ///< knows which panel is open; none: never hidden
     Translations keyboardHint, touchHint, controllerHint;
 
     /// How the player walks here now.
@@ -39,6 +42,7 @@ class TutorialWalkHint : public Component {
 
   private:
     bool WalkStepOpen() const;
+    bool PanelOpen() const;
     void Redraw();
 
     Device _device = Device::Keyboard;
