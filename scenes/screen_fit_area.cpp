@@ -106,6 +106,8 @@ std::vector<BackKeyCloser::Entry> PanelsTopFirst() {
         {"Canvas/Status/Check/Loading", ""},
         {"Canvas/Status/Check/Error", "Canvas/Status/Check/Error/OkButton",
          "Canvas/Status/Check/Error/OkButton"},
+        {"Canvas/Status/Check/Notice", "Canvas/Status/Check/Notice/OkButton",
+         "Canvas/Status/Check/Notice/OkButton"},
         {"Canvas/Status/Check/Congratulation", "Canvas/Status/Check/Congratulation/OkButton",
          "Canvas/Status/Check/Congratulation/OkButton"},
         {"Canvas/Status/Check/Update", "Canvas/Status/Check/Update/OkButton",
@@ -138,6 +140,7 @@ constexpr const char* kFittedPanels[] = {
     "Canvas/Tutorial/Act2/Panel",
     "Canvas/Status/Check/Loading",
     "Canvas/Status/Check/Error",
+    "Canvas/Status/Check/Notice",
     "Canvas/Status/Check/Congratulation",
     "Canvas/Status/Check/Update",
 };

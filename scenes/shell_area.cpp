@@ -103,6 +103,15 @@ void BuildStatusOverlay(MainSceneContext& scene) {
                                                 {-60, -(kMessageTop + kMessageBottom)}));
     status.textError = &AddText(message, "", 34);
     status.objectError = &error;
+    // The same card for what is no fault (a refused microphone), under a neutral title.
+    GameObject& notice = BuildFace(scene, check, status, "Notice",
+                                   {"Please note", "Обратите внимание", "Ten en cuenta", "Atenção"},
+                                   true, /*messageBelow=*/true);
+    GameObject& noticeMessage = MakeUi(engine, "Message", notice,
+                                       UiBox::Stretch({0, (kMessageBottom - kMessageTop) / 2},
+                                                      {-60, -(kMessageTop + kMessageBottom)}));
+    status.textNotice = &AddText(noticeMessage, "", 34);
+    status.objectNotice = &notice;
     status.objectCongratulation =
         &BuildFace(scene, check, status, "Congratulation",
                    {"Congratulations!", "Поздравляем!", "¡Felicidades!", "Parabéns!"}, true);

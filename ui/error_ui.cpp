@@ -8,20 +8,31 @@ namespace {
 void SetActive(const Ref<GameObject>& object, bool active) {
     if (GameObject* o = object.get()) o->SetActive(active);
 }
+
+/// A button passes no message (an empty text); a script may pass one.
+bool OptionalMessage(const Json& args, std::string& message, std::string& error) {
+    size_t given = 0;
+    if (!Operations::CountArgs(args, 0, 1, given, error)) return false;
+    if (given == 1 && !args[0].is_null() && !Operations::Convert(args[0], message)) {
+        error = "argument 1 has the wrong type";
+        return false;
+    }
+    return true;
+}
 }  // namespace
 
 void ErrorUI::Declare(Declaration<ErrorUI>& d) {
     d.Operation("ShowLoading", &ErrorUI::ShowLoading);
-    // A button passes no message (an empty error text); a script may pass one.
     d.Operation("ShowError", [](ErrorUI& ui, const Json& args, std::string& error) {
-        size_t given = 0;
-        if (!Operations::CountArgs(args, 0, 1, given, error)) return false;
         std::string message;
-        if (given == 1 && !args[0].is_null() && !Operations::Convert(args[0], message)) {
-            error = "argument 1 has the wrong type";
-            return false;
-        }
+        if (!OptionalMessage(args, message, error)) return false;
         ui.ShowError(std::move(message));
+        return true;
+    });
+    d.Operation("ShowNotice", [](ErrorUI& ui, const Json& args, std::string& error) {
+        std::string message;
+        if (!OptionalMessage(args, message, error)) return false;
+        ui.ShowNotice(std::move(message));
         return true;
     });
     d.Operation("ShowCongratulation", &ErrorUI::ShowCongratulation);
@@ -55,10 +66,11 @@ void ErrorUI::ShowLoading() {
 }
 
 void ErrorUI::ShowError(std::string message) {
-    ResetAll();
-    SetActive(objectCheck, true);
-    if (Text* text = textError.get()) text->text = std::move(message);
-    SetActive(objectError, true);
+    ShowMessage(objectError, textError, std::move(message));
+}
+
+void ErrorUI::ShowNotice(std::string message) {
+    ShowMessage(objectNotice, textNotice, std::move(message));
 }
 
 void ErrorUI::ShowCongratulation() {
@@ -80,12 +92,21 @@ void ErrorUI::ResetAll() {
     SetActive(objectCheck, false);
     SetActive(objectCongratulation, false);
     SetActive(objectUpdate, false);
+    SetActive(objectNotice, false);
     if (Text* text = textError.get()) text->text.clear();
+    if (Text* text = textNotice.get()) text->text.clear();
 }
 
 void ErrorUI::ShowFace(const Ref<GameObject>& face) {
     ResetAll();
     SetActive(objectCheck, true);
+    SetActive(face, true);
+}
+
+void ErrorUI::ShowMessage(const Ref<GameObject>& face, const Ref<Text>& text, std::string message) {
+    ResetAll();
+    SetActive(objectCheck, true);
+    if (Text* t = text.get()) t->text = std::move(message);
     SetActive(face, true);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The status overlay with four faces: loading, error with a message, congratulation and update.
+// The status overlay with five faces: loading, error with a message, a notice with a message (what
+// the player should know that is no fault), congratulation and update.
 // One live overlay per scene; scene events call it, no game component does.
 #include <string>
 
@@ -22,6 +23,8 @@ class ErrorUI : public Component {
     Ref<GameObject> objectCongratulation;
     Ref<GameObject> objectUpdate;
     Ref<Text> textError;
+    Ref<GameObject> objectNotice;
+    Ref<Text> textNotice;
 
     /// Raised by HideCheckAndReset after everything is hidden.
     Event<> OnHidden;
@@ -34,6 +37,7 @@ class ErrorUI : public Component {
 
     void ShowLoading();
     void ShowError(std::string message);
+    void ShowNotice(std::string message);
     void ShowCongratulation();
     void ShowUpdate();
     void HideCheckAndReset();
@@ -42,9 +46,10 @@ class ErrorUI : public Component {
     struct Slot {
         Ref<ErrorUI> instance;
     };
-    /// Every face and the root hidden, the error text empty.
+    /// Every face and the root hidden, the message texts empty.
     void ResetAll();
     void ShowFace(const Ref<GameObject>& face);
+    void ShowMessage(const Ref<GameObject>& face, const Ref<Text>& text, std::string message);
 };
 
 }  // namespace farm

@@ -2,9 +2,14 @@
 
 #include "core/game_settings_ui.h"
 #include "platform/engine.h"
+#include "platform/operations.h"
 #include "ui/error_ui.h"
 
 namespace farm {
+
+void MicrophoneNotice::Declare(Declaration<MicrophoneNotice>& d) {
+    d.Operation("ShowRefused", &MicrophoneNotice::ShowRefused);
+}
 
 void MicrophoneNotice::Awake() {
     // What was already refused before this scene (a browser that remembers a "block") is told
@@ -48,10 +53,10 @@ void MicrophoneNotice::ShowRefused() {
         return;
     }
     // The wheat panel asks again on every resume: a message already up is not shown again.
-    if (overlay->objectError && overlay->objectError->activeInHierarchy()) return;
+    if (overlay->objectNotice && overlay->objectNotice->activeInHierarchy()) return;
     ++_refusalsShown;
     engine().log().Info("[MicrophoneNotice] the microphone is refused; telling the player");
-    overlay->ShowError(refusedMessage.Get(GameSettingsUI::CurrentLanguage(engine())));
+    overlay->ShowNotice(refusedMessage.Get(GameSettingsUI::CurrentLanguage(engine())));
 }
 
 }  // namespace farm

@@ -1,7 +1,8 @@
 #pragma once
 // Tells the player where his microphone answer stands: a banner while he is being asked to
-// allow it, and the status overlay's message each time a recording, the growth boost or the
-// haggling found it refused (they then do what they do on a machine without a microphone).
+// allow it, and the status overlay's notice (a refusal is no fault) each time a recording, the
+// growth boost or the haggling found it refused (they then do what they do on a machine without a
+// microphone).
 #include "core/localized_label.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -11,10 +12,12 @@ namespace farm {
 class MicrophoneNotice : public Component {
   public:
     static constexpr const char* kTypeName = "MicrophoneNotice";
+    /// Its operations for scripts.
+    static void Declare(Declaration<MicrophoneNotice>& d);
 
     /// Shown while the player is being asked; its own label says to allow the microphone.
     Ref<GameObject> askingBanner;
-    /// The message shown on the status overlay, in the current language.
+    /// The notice shown on the status overlay, in the current language.
     LocalizedLabel::Translations refusedMessage{
         "The game may not use the microphone, so nothing was recorded. Allow the microphone in "
         "the settings of your browser or device and try again.",
@@ -33,12 +36,13 @@ class MicrophoneNotice : public Component {
     void Awake() override;
     void Update() override;
 
+    /// Tells the player the microphone is refused, unless he is being told already.
+    void ShowRefused();
     /// Times the player was told of a refusal.
     int refusalsShown() const { return _refusalsShown; }
 
   private:
     void ShowAsking(bool asking);
-    void ShowRefused();
 
     MicrophonePermission _seen = MicrophonePermission::Granted;
     int _refusedAsksSeen = 0;

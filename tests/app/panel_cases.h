@@ -52,6 +52,8 @@ const PanelCase kPanels[] = {
      "RewardedVideo/CloseButton"},
     {"error notice", R"([{"call": "ErrorUI.ShowError", "args": ["Could not reach the server"]}])",
      "Canvas/Status/Check/Error", "Canvas/Status/Check/Error/OkButton"},
+    {"microphone refused notice", R"([{"call": "MicrophoneNotice.ShowRefused"}])",
+     "Canvas/Status/Check/Notice", "Canvas/Status/Check/Notice/OkButton"},
     {"congratulation notice", R"([{"call": "ErrorUI.ShowCongratulation"}])",
      "Canvas/Status/Check/Congratulation", "Canvas/Status/Check/Congratulation/OkButton"},
     {"update notice", R"([{"call": "ErrorUI.ShowUpdate"}])", "Canvas/Status/Check/Update",

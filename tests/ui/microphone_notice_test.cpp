@@ -26,8 +26,11 @@ class MicrophoneNoticeTest : public EngineTest {
         ui.objectCheck = &engine().CreateObject("Check", &root);
         errorFace_ = &engine().CreateObject("Error", ui.objectCheck.get());
         ui.objectError = errorFace_;
-        text_ = &errorFace_->AddComponent<Text>();
-        ui.textError = text_;
+        ui.textError = &errorFace_->AddComponent<Text>();
+        noticeFace_ = &engine().CreateObject("Notice", ui.objectCheck.get());
+        ui.objectNotice = noticeFace_;
+        text_ = &noticeFace_->AddComponent<Text>();
+        ui.textNotice = text_;
         overlay_ = &ui;
         root.SetActive(true);
     }
@@ -40,12 +43,17 @@ class MicrophoneNoticeTest : public EngineTest {
         holder.SetActive(true);
         return notice;
     }
-    bool ErrorShown() const { return errorFace_->activeInHierarchy(); }
+    /// The refusal is told as a notice, never under the error's title.
+    bool NoticeShown() const {
+        EXPECT_FALSE(errorFace_->activeInHierarchy()) << "a refusal is no error";
+        return noticeFace_->activeInHierarchy();
+    }
 
     std::shared_ptr<TestMicrophone> backend_;
     Microphone* mic_ = nullptr;
     ErrorUI* overlay_ = nullptr;
     GameObject* errorFace_ = nullptr;
+    GameObject* noticeFace_ = nullptr;
     GameObject* banner_ = nullptr;
     Text* text_ = nullptr;
 };
@@ -67,7 +75,7 @@ TEST_F(MicrophoneNoticeTest, TheBannerShowsExactlyWhileThePlayerIsAsked) {
         Frames(1);
         EXPECT_EQ(banner_->activeSelf(), step.banner) << PermissionName(step.permission);
     }
-    EXPECT_FALSE(ErrorShown()) << "asking and allowing is no error";
+    EXPECT_FALSE(NoticeShown()) << "asking and allowing tells nothing";
     EXPECT_EQ(notice.refusalsShown(), 0);
     EXPECT_TRUE(engine().log().Contains(LogLevel::Info, "asking the player to allow"));
 }
@@ -81,7 +89,7 @@ TEST_F(MicrophoneNoticeTest, ARefusalAtTheQuestionIsToldInThePlayersLanguage) {
     backend_->SetPermission(MicrophonePermission::Denied);
     Frames(1);
     EXPECT_FALSE(banner_->activeSelf());
-    EXPECT_TRUE(ErrorShown());
+    EXPECT_TRUE(NoticeShown());
     EXPECT_EQ(text_->text, notice.refusedMessage.pt);
     EXPECT_EQ(notice.refusalsShown(), 1);
 }
@@ -91,11 +99,11 @@ TEST_F(MicrophoneNoticeTest, EveryAskThatIsRefusedIsToldOnceTheMessageIsGone) {
     BuildOverlay();
     MicrophoneNotice& notice = BuildNotice();
     Frames(2);
-    EXPECT_FALSE(ErrorShown()) << "a refusal remembered from before is told when the player tries";
+    EXPECT_FALSE(NoticeShown()) << "a refusal remembered from before is told when the player tries";
 
     EXPECT_TRUE(mic_->devices().empty());  // the recorder's press
     Frames(1);
-    EXPECT_TRUE(ErrorShown());
+    EXPECT_TRUE(NoticeShown());
     EXPECT_EQ(text_->text, notice.refusedMessage.en);
 
     mic_->devices();  // the wheat panel asking again on a resume, the message still up
@@ -105,7 +113,7 @@ TEST_F(MicrophoneNoticeTest, EveryAskThatIsRefusedIsToldOnceTheMessageIsGone) {
     overlay_->HideCheckAndReset();
     mic_->devices();
     Frames(1);
-    EXPECT_TRUE(ErrorShown()) << "a new press after the player read the message";
+    EXPECT_TRUE(NoticeShown()) << "a new press after the player read the message";
     EXPECT_EQ(notice.refusalsShown(), 2);
 }
 
