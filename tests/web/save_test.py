@@ -170,6 +170,20 @@ def refused(dist, what, script, reason, failures):
                                " document.getElementById('notice').textContent")
         check(failures, notice.startswith("block|") and "progress will not be kept" in notice,
               f"{what}: no notice: {notice!r}")
+        # A narrow tab on the top edge, on a desktop window and a phone held upright: the joystick,
+        # the interact button and the labels along the bottom stay uncovered.
+        for width, height in ((1280, 720), (450, 975)):
+            page.set_size(width, height, mobile=width < height)
+            page.pump(0.3)
+            box = page.evaluate("JSON.stringify((function (r) { return [r.left, r.top, r.width,"
+                                " r.height, innerWidth, innerHeight]; })(document.getElementById("
+                                "'notice').getBoundingClientRect()))")
+            left, top, w, h, inner_w, inner_h = json.loads(box)
+            check(failures, top <= 0.5 and top + h <= 0.12 * inner_h and w <= 0.9 * inner_w + 0.5
+                  and left >= -0.5 and left + w <= inner_w + 0.5,
+                  f"{what}: at {width}x{height} the notice is not a narrow tab on the top edge:"
+                  f" {box}")
+        page.set_size(1280, 720)
         outcome = webtest.scenario(page, [{"call": "CurrencyStorage.SetMoney", "args": [55]}, {"frames": 30},
                              {"expect": {"pref": "Money", "equals": {"float": 55.0}}}])
         check(failures, outcome["code"] == 0, f"{what}: the game does not play: {outcome}")
@@ -181,6 +195,13 @@ def refused(dist, what, script, reason, failures):
             kept_shot = os.path.join(tempfile.gettempdir(), "farm-web-refused.png")
             shutil.copy(shot, kept_shot)
             failures.append(f"{what}: the screenshot does not show the farm (kept as {kept_shot})")
+        # A tap on it puts it away, and the game plays on.
+        page.evaluate("document.getElementById('notice-close').click()")
+        shown = page.evaluate("getComputedStyle(document.getElementById('notice')).display")
+        check(failures, shown == "none", f"{what}: a tap left the notice shown ({shown!r})")
+        outcome = webtest.scenario(page, [{"call": "CurrencyStorage.SetMoney", "args": [56]}, {"frames": 5},
+                             {"expect": {"pref": "Money", "equals": {"float": 56.0}}}])
+        check(failures, outcome["code"] == 0, f"{what}: the game stops after the notice: {outcome}")
         errors = [line for line in page.console if "abort" in line.lower() or "uncaught" in line.lower()]
         check(failures, not errors, f"{what}: errors in the console: {errors[:3]}")
 
