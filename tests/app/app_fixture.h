@@ -82,6 +82,20 @@ class AppTest : public ::testing::Test {
 /// Steps, frames and lookups on a session the test starts itself (at a size, in a language).
 class StartedSessionTest : public AppTest {
   protected:
+    /// Options for a session on a screen of that size in that language, in a data folder of its
+    /// own (`tag` tells apart sessions of one test on the same screen and language).
+    ScenarioOptions OptionsAt(int width, int height, const std::string& language,
+                              const std::string& tag) {
+        ScenarioOptions options;
+        options.language = language;
+        options.dataDir =
+            dataDir() / (std::to_string(width) + "x" + std::to_string(height) + language + tag);
+        options.baseDir = dir();
+        options.echoLog = false;
+        options.width = width;
+        options.height = height;
+        return options;
+    }
     Engine& engine() { return *session_->engine(); }
     /// One step on the started session; a step that does not check aborts.
     StepResult Run(const Json& step) {

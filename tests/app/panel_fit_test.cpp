@@ -34,15 +34,8 @@ class PanelFit : public StartedSessionTest {
     ScenarioSession& StartAt(ScreenSize size, bool tutorialDone = true,
                              const std::string& language = "en") {
         session_.reset();
-        ScenarioOptions options;
-        options.language = language;
-        options.dataDir =
-            dataDir() / (std::to_string(size.width) + "x" + std::to_string(size.height) + language +
-                         (tutorialDone ? "" : "-new"));
-        options.baseDir = dir();
-        options.echoLog = false;
-        options.width = size.width;
-        options.height = size.height;
+        ScenarioOptions options =
+            OptionsAt(size.width, size.height, language, tutorialDone ? "" : "-new");
         if (tutorialDone) options.prefs = Json::parse(kTutorialDone);
         session_ = std::make_unique<ScenarioSession>(options);
         std::string error;

@@ -60,15 +60,8 @@ class TextFit : public StartedSessionTest {
     ScenarioSession& StartAt(ScreenSize size, const std::string& language, bool tutorialDone,
                              bool owned = false) {
         session_.reset();
-        ScenarioOptions options;
-        options.language = language;
-        options.dataDir =
-            dataDir() / (std::to_string(size.width) + "x" + std::to_string(size.height) + language +
-                         (tutorialDone ? "" : "-new"));
-        options.baseDir = dir();
-        options.echoLog = false;
-        options.width = size.width;
-        options.height = size.height;
+        ScenarioOptions options =
+            OptionsAt(size.width, size.height, language, tutorialDone ? "" : "-new");
         options.display = std::make_shared<MeasuringDisplay>();
         if (tutorialDone) options.prefs = Json::parse(kTutorialDone);
         if (owned) options.prefs["AnimalPurchaseSystem.Unlocked.0"] = Json{{"int", 1}};
